@@ -1,0 +1,172 @@
+#include "Application.h"
+
+#include "Forms.h"
+#include "Registration.h"
+#include "rtl/Exceptions.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace clx {
+
+TApplication *Application = nullptr;
+
+namespace {
+
+int storedArgc = 0;
+
+void InitForms()
+{
+    RegisterStandardClasses();
+    storedArgc = rtl::ArgCount();
+    Application = new TApplication(storedArgc, rtl::ArgValues());
+}
+
+void FinishForms()
+{
+    delete Application;
+    Application = nullptr;
+}
+
+} // namespace
+
+const rtl::TModuleEntry FormsModule{"Forms", &InitForms, &FinishForms};
+
+QString TitleFromProgramName(const QString &programPath)
+{
+    const QString file = programPath.mid(programPath.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? file : file.left(dot);
+}
+
+QString MessageWithPeriod(const QString &message)
+{
+    // A character beyond ASCII counts by its first byte, which is never below 128.
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + QLatin1Char('.');
+    return message;
+}
+
+TApplication::TApplication(int &argc, char **argv)
+    : rtl::TComponent(nullptr), app_(std::make_unique<QApplication>(argc, argv))
+{
+    title_ = TitleFromProgramName(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
+}
+
+TApplication::~TApplication()
+{
+    DestroyComponents();
+}
+
+void TApplication::SetTitle(const QString &title)
+{
+    if (title == title_)
+        return;
+    title_ = title;
+    QCoreApplication::setApplicationName(title);
+    if (mainForm_)
+        mainForm_->SetCaption(title);
+}
+
+void TApplication::Initialize() {}
+
+void TApplication::AdoptMainForm(TForm *form)
+{
+    if (!mainForm_)
+        mainForm_ = form;
+}
+
+void TApplication::Run()
+{
+    rtl::AddExitProc([this] { DestroyComponents(); });
+    if (mainForm_)
+        mainForm_->Show();
+    while (!terminated_)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+    QCoreApplication::quit();
+}
+
+void TApplication::Minimize()
+{
+    if (mainForm_)
+        mainForm_->Widget()->showMinimized();
+}
+
+bool TApplication::Dispatch(const std::function<void()> &handler, rtl::TObject *sender)
+{
+    const bool outermost = dispatchDepth_++ == 0;
+    if (outermost)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::exception_ptr failure;
+    try {
+        handler();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (outermost)
+        QApplication::restoreOverrideCursor();
+    --dispatchDepth_;
+    if (failure)
+        HandleException(failure, sender);
+    return !failure;
+}
+
+void TApplication::HandleException(std::exception_ptr exception, rtl::TObject *)
+{
+    QString message;
+    try {
+        std::rethrow_exception(exception);
+    } catch (const rtl::EAbort &) {
+        return;
+    } catch (const rtl::Exception &e) {
+        message = e.Message();
+    } catch (const std::exception &e) {
+        message = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        message = QStringLiteral("Unknown exception");
+    }
+    ShowException(MessageWithPeriod(message));
+}
+
+void TApplication::ShowException(const QString &message)
+{
+    if (terminated_)
+        return;
+    if (QWidget *grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    if (QWidget *grabber = QWidget::keyboardGrabber())
+        grabber->releaseKeyboard();
+    TForm *form = ActiveForm();
+    QMessageBox box(QMessageBox::Critical, QString(), message, QMessageBox::Ok,
+                    form ? form->Widget() : nullptr);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+void TApplication::FormDestroyed(TForm *form)
+{
+    if (mainForm_ == form)
+        mainForm_ = nullptr;
+}
+
+TForm *TApplication::ActiveForm() const
+{
+    TForm *fallback = nullptr;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto *form = dynamic_cast<TForm *>(Components(i))) {
+            if (form->Widget()->isActiveWindow())
+                return form;
+            if (!fallback)
+                fallback = form;
+        }
+    return mainForm_ ? mainForm_ : fallback;
+}
+
+} // namespace clx

@@ -1,0 +1,143 @@
+#include "db/DataSetProvider.h"
+
+#include "db/SQLConnection.h"
+#include "db/SQLTable.h"
+#include "db/fb/Statement.h"
+#include "db/fb/Status.h"
+
+#include <map>
+
+namespace db {
+namespace {
+
+constexpr const char *SavepointName = "DB_APPLY_CHANGE";
+
+// Runs the changes of one batch in one transaction; statements of the same
+// text are prepared once.
+class TBatch {
+public:
+    TBatch(fb::TTransaction &transaction, const TPacketMetadata &metadata, TUpdateMode mode)
+        : transaction_(transaction), metadata_(metadata), mode_(mode) {}
+
+    // Applies one change; raises only for a failure of the batch as a whole.
+    void Apply(TRowChange &change)
+    {
+        const TUpdateStatement statement = BuildUpdateStatement(metadata_, change, mode_);
+        if (!statement.Problem.isEmpty()) {
+            change.Error = statement.Problem;
+            return;
+        }
+        if (statement.Empty) {
+            change.Applied = true;
+            return;
+        }
+        Savepoint("SAVEPOINT ");
+        long long rows = 0;
+        try {
+            fb::TStatement &prepared = Prepared(statement.Sql);
+            prepared.Execute(statement.Params);
+            rows = prepared.RowsAffected();
+        } catch (const fb::EFbError &error) {
+            if (error.ConnectionLost())
+                throw;
+            change.Error = error.Message();
+        }
+        if (change.Error.isEmpty() && rows == 1) {
+            Savepoint("RELEASE SAVEPOINT ");
+            change.Applied = true;
+            return;
+        }
+        if (change.Error.isEmpty())
+            change.Error = rows == 0
+                               ? QStringLiteral("The row was not found: it was changed or deleted "
+                                                "since it was read")
+                               : QStringLiteral("The change matched %1 rows instead of one and was "
+                                                "undone")
+                                     .arg(rows);
+        Savepoint("ROLLBACK TO SAVEPOINT ");
+        Savepoint("RELEASE SAVEPOINT ");
+    }
+
+private:
+    void Savepoint(const char *verb)
+    {
+        fb::ExecuteImmediate(transaction_, std::string(verb) + SavepointName, metadata_.Dialect);
+    }
+    fb::TStatement &Prepared(const std::string &sql)
+    {
+        auto &statement = statements_[sql];
+        if (!statement)
+            statement = std::make_unique<fb::TStatement>(transaction_, sql, metadata_.Dialect);
+        return *statement;
+    }
+
+    fb::TTransaction &transaction_;
+    const TPacketMetadata &metadata_;
+    TUpdateMode mode_;
+    std::map<std::string, std::unique_ptr<fb::TStatement>> statements_;
+};
+
+void ForgetResults(std::vector<TRowChange> &changes)
+{
+    for (TRowChange &change : changes)
+        change.Applied = false;
+}
+
+// Undoes the batch on the way out of a failure, which is the error to report.
+void RollbackAfterFailure(TSQLConnection &connection) noexcept
+{
+    try {
+        connection.Rollback();
+    } catch (const rtl::Exception &) {
+    }
+}
+
+} // namespace
+
+int TDataSetProvider::ApplyUpdates(const TPacketMetadata &metadata, std::vector<TRowChange> &changes,
+                                   int maxErrors)
+{
+    TSQLConnection *connection = Table().SQLConnection();
+    if (!connection)
+        throw rtl::EDatabaseError(QStringLiteral("%1: Missing SQLConnection property").arg(Table().Name()));
+    connection->SetConnected(true);
+    const bool ownTransaction = !connection->InTransaction();
+    if (ownTransaction)
+        connection->StartTransaction();
+    int errors = 0;
+    try {
+        TBatch batch(connection->Transaction(), metadata, updateMode_);
+        for (TRowChange &change : changes) {
+            change.Applied = false;
+            change.Error.clear();
+            batch.Apply(change);
+            if (!change.Applied)
+                ++errors;
+            if (maxErrors >= 0 && errors > maxErrors)
+                break;
+        }
+    } catch (...) {
+        ForgetResults(changes);
+        if (ownTransaction)
+            RollbackAfterFailure(*connection);
+        throw;
+    }
+    if (maxErrors >= 0 && errors > maxErrors) {
+        ForgetResults(changes);
+        if (ownTransaction)
+            connection->Rollback();
+        return errors;
+    }
+    if (ownTransaction) {
+        try {
+            connection->Commit();
+        } catch (...) {
+            ForgetResults(changes);
+            RollbackAfterFailure(*connection);
+            throw;
+        }
+    }
+    return errors;
+}
+
+} // namespace db

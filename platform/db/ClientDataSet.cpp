@@ -1,0 +1,207 @@
+#include "db/ClientDataSet.h"
+
+#include "db/DataSetProvider.h"
+#include "db/StoredProperties.h"
+
+#include <algorithm>
+
+namespace db {
+
+TClientDataSet::TClientDataSet(rtl::TComponent *owner) : TDataSet(owner) {}
+
+TClientDataSet::~TClientDataSet() = default;
+
+bool TClientDataSet::SetStoredProperty(const QString &name, const rtl::TStoredValue &value,
+                                       rtl::TStoredContext &context)
+{
+    if (name == QLatin1String("ProviderName"))
+        providerName_ = StoredText(value);
+    else if (name == QLatin1String("PacketRecords"))
+        packetRecords_ = value.AsInt();
+    else if (name == QLatin1String("FetchOnDemand"))
+        fetchOnDemand_ = value.AsBool();
+    else if (name == QLatin1String("Aggregates") || name == QLatin1String("Params")) {
+        if (!StoredList(value).isEmpty())
+            throw rtl::EReadError(QStringLiteral("%1: %2 are not supported").arg(Name(), name));
+    } else if (!IsDesignPosition(name))
+        return TDataSet::SetStoredProperty(name, value, context);
+    return true;
+}
+
+void TClientDataSet::Raise(const QString &message) const
+{
+    throw rtl::EDatabaseError(QStringLiteral("%1: %2").arg(Name(), message));
+}
+
+void TClientDataSet::CheckActive() const
+{
+    if (!Active())
+        Raise(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+TDataSetProvider &TClientDataSet::Provider() const
+{
+    TDataSetProvider *provider =
+        Owner() ? dynamic_cast<TDataSetProvider *>(Owner()->FindComponent(providerName_)) : nullptr;
+    if (!provider)
+        Raise(QStringLiteral("Missing data provider or data packet"));
+    return *provider;
+}
+
+void TClientDataSet::SetActive(bool active)
+{
+    if (active == Active())
+        return;
+    if (active)
+        OpenData();
+    else
+        CloseData();
+}
+
+void TClientDataSet::OpenData()
+{
+    FetchFirstPacket();
+    state_ = TDataSetState::dsBrowse;
+    recNo_ = rows_.empty() ? -1 : 0;
+    Notify(TDataEvent::ActiveChanged);
+}
+
+void TClientDataSet::FetchFirstPacket()
+{
+    TPacket packet = Provider().GetRecords(packetRecords_);
+    metadata_ = packet.Metadata;
+    rows_.clear();
+    deleted_.clear();
+    AppendRows(packet.Rows);
+    allFetched_ = packetRecords_ < 0 || int(packet.Rows.size()) < packetRecords_;
+    fetchBroken_ = false;
+}
+
+void TClientDataSet::AppendRows(std::vector<TRowValues> &rows)
+{
+    rows_.reserve(rows_.size() + rows.size());
+    for (TRowValues &values : rows)
+        rows_.push_back(TRecord{std::move(values), nullptr, TUpdateStatus::usUnmodified, {}, 0});
+}
+
+void TClientDataSet::CloseData()
+{
+    state_ = TDataSetState::dsInactive;
+    rows_.clear();
+    deleted_.clear();
+    buffer_.clear();
+    metadata_.reset();
+    allFetched_ = false;
+    fetchBroken_ = false;
+    recNo_ = -1;
+    Notify(TDataEvent::ActiveChanged);
+    if (TDataSetProvider *provider =
+            Owner() ? dynamic_cast<TDataSetProvider *>(Owner()->FindComponent(providerName_)) : nullptr)
+        provider->Reset();
+}
+
+int TClientDataSet::GetNextPacket()
+{
+    CheckActive();
+    if (allFetched_)
+        return 0;
+    if (fetchBroken_)
+        Raise(QStringLiteral("Rows can no longer be fetched in order; close the dataset and open it again"));
+    TPacket packet;
+    try {
+        packet = Provider().GetRecords(packetRecords_, true);
+    } catch (...) {
+        // The provider started afresh: a further packet would repeat rows held.
+        fetchBroken_ = true;
+        throw;
+    }
+    const int first = RecordCount();
+    const int count = int(packet.Rows.size());
+    AppendRows(packet.Rows);
+    if (packetRecords_ < 0 || count < packetRecords_)
+        allFetched_ = true;
+    if (recNo_ < 0 && count > 0)
+        recNo_ = 0;
+    if (count > 0)
+        Notify(TDataEvent::RowsAppended, first, count);
+    return count;
+}
+
+bool TClientDataSet::HasPendingChanges() const
+{
+    return !deleted_.empty() || std::any_of(rows_.begin(), rows_.end(), [](const TRecord &record) {
+               return record.Status != TUpdateStatus::usUnmodified;
+           });
+}
+
+int TClientDataSet::ApplyUpdates(int MaxErrors)
+{
+    CheckActive();
+    CheckBrowseMode();
+    struct TSource {
+        TRecord *Record;
+        bool Deleted;
+    };
+    std::vector<TSource> sources;
+    for (TRecord &record : rows_)
+        if (record.Status != TUpdateStatus::usUnmodified)
+            sources.push_back({&record, false});
+    for (TRecord &record : deleted_)
+        sources.push_back({&record, true});
+    if (sources.empty())
+        return 0;
+    std::stable_sort(sources.begin(), sources.end(), [](const TSource &a, const TSource &b) {
+        return a.Record->ChangeOrder < b.Record->ChangeOrder;
+    });
+
+    std::vector<TRowChange> changes;
+    changes.reserve(sources.size());
+    for (const TSource &source : sources) {
+        TRowChange change;
+        change.Kind = source.Record->Status;
+        change.OldValues = source.Record->Original ? source.Record->Original.get() : nullptr;
+        change.NewValues = &source.Record->Values;
+        changes.push_back(change);
+    }
+    const int errors = Provider().ApplyUpdates(*metadata_, changes, MaxErrors);
+
+    for (size_t i = 0; i < changes.size(); ++i) {
+        TRecord &record = *sources[i].Record;
+        if (changes[i].Applied) {
+            record.Status = sources[i].Deleted ? TUpdateStatus::usDeleted : TUpdateStatus::usUnmodified;
+            record.Original.reset();
+            record.Error.clear();
+            record.ChangeOrder = 0;
+        } else {
+            record.Error = changes[i].Error;
+        }
+    }
+    std::vector<int> changedRows;
+    for (const TSource &source : sources)
+        if (!source.Deleted)
+            changedRows.push_back(int(source.Record - rows_.data()));
+    std::erase_if(deleted_, [](const TRecord &record) { return !record.Original; });
+    for (int row : changedRows)
+        Notify(TDataEvent::RowChanged, row, 1);
+    return errors;
+}
+
+void TClientDataSet::Refresh()
+{
+    CheckActive();
+    CheckBrowseMode();
+    if (HasPendingChanges())
+        Raise(QStringLiteral("Cannot refresh while changes are pending; apply them first"));
+    TDataSetProvider &provider = Provider();
+    provider.Reset();
+    try {
+        FetchFirstPacket();
+    } catch (...) {
+        fetchBroken_ = true;
+        throw;
+    }
+    recNo_ = rows_.empty() ? -1 : 0;
+    Notify(TDataEvent::ActiveChanged);
+}
+
+} // namespace db

@@ -1,0 +1,109 @@
+#include "db/Metadata.h"
+
+#include "db/Identifiers.h"
+#include "db/fb/Statement.h"
+
+namespace db {
+namespace {
+
+AnsiString TrimmedName(const QVariant &value)
+{
+    AnsiString name = value.toByteArray().toStdString();
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return name;
+}
+
+fb::TParam Text(const AnsiString &text)
+{
+    return {QByteArray(text.data(), qsizetype(text.size()))};
+}
+
+} // namespace
+
+std::optional<AnsiString> ResolveRelationName(fb::TTransaction &transaction, int dialect,
+                                              const AnsiString &name)
+{
+    const AnsiString wanted = IsRegularIdentifier(name) ? UpperCaseAscii(name) : name;
+    fb::TStatement statement(transaction,
+                             "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?",
+                             dialect);
+    // Longer than any name the database can hold: no relation has it.
+    if (wanted.size() > size_t(statement.Param(0).sqllen))
+        return std::nullopt;
+    statement.Execute({Text(wanted)});
+    if (!statement.Fetch())
+        return std::nullopt;
+    return TrimmedName(statement.Value(0));
+}
+
+std::map<int, int> CharacterSetWidths(fb::TTransaction &transaction, int dialect)
+{
+    fb::TStatement statement(
+        transaction, "SELECT RDB$CHARACTER_SET_ID, RDB$BYTES_PER_CHARACTER FROM RDB$CHARACTER_SETS",
+        dialect);
+    statement.Execute();
+    std::map<int, int> widths;
+    while (statement.Fetch())
+        widths[statement.Value(0).toInt()] = statement.Value(1).toInt();
+    return widths;
+}
+
+TIndexInfo LoadIndexes(fb::TTransaction &transaction, int dialect, const AnsiString &relation,
+                       const TFieldDefs &fields)
+{
+    fb::TStatement statement(
+        transaction,
+        "SELECT I.RDB$INDEX_NAME, I.RDB$UNIQUE_FLAG, I.RDB$INDEX_TYPE, S.RDB$FIELD_NAME,"
+        " (SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS C"
+        "   WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY')"
+        " FROM RDB$INDICES I"
+        " LEFT JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME"
+        " WHERE I.RDB$RELATION_NAME = ?"
+        " ORDER BY I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION",
+        dialect);
+    statement.Execute({Text(relation)});
+
+    auto isField = [&fields](const AnsiString &name) {
+        for (int i = 0; i < fields.Count(); ++i)
+            if (fields.Items(i).Name == name)
+                return true;
+        return false;
+    };
+
+    TIndexInfo info;
+    TIndexDef current;
+    std::vector<AnsiString> columns;
+    bool primary = false;
+    auto finish = [&] {
+        if (current.Name.empty() || columns.empty() || !isField(columns.front()))
+            return;
+        for (const AnsiString &column : columns)
+            current.Fields += (current.Fields.empty() ? "" : ";") + column;
+        if (primary)
+            info.PrimaryKey = columns;
+        info.Defs.Add(current);
+    };
+    while (statement.Fetch()) {
+        const AnsiString name = TrimmedName(statement.Value(0));
+        if (name != current.Name) {
+            finish();
+            current = TIndexDef{};
+            current.Name = name;
+            columns.clear();
+            primary = statement.Value(4).toLongLong() > 0;
+            if (primary)
+                current.Options.Include(ixPrimary);
+            if (statement.Value(1).toLongLong() == 1)
+                current.Options.Include(ixUnique);
+            if (statement.Value(2).toLongLong() == 1)
+                current.Options.Include(ixDescending);
+        }
+        if (statement.Value(3).isValid())
+            columns.push_back(TrimmedName(statement.Value(3)));
+    }
+    finish();
+    return info;
+}
+
+} // namespace db

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "db/Defs.h"
+#include "db/fb/Handles.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace db {
+
+// Schema look-ups; every name from outside is a bound parameter.
+
+// The relation's name as the database stores it, or nothing when there is no
+// such table or view. A name written as a regular identifier matches as the
+// database matches unquoted names, case-insensitively; any other text must
+// match exactly, as a quoted name would.
+std::optional<AnsiString> ResolveRelationName(fb::TTransaction &transaction, int dialect,
+                                              const AnsiString &name);
+
+// Bytes per character of each character set, by its id.
+std::map<int, int> CharacterSetWidths(fb::TTransaction &transaction, int dialect);
+
+struct TIndexInfo {
+    TIndexDefs Defs;
+    std::vector<AnsiString> PrimaryKey;  // the primary key's columns in order, or empty
+};
+
+// The relation's indexes by name, their columns in segment order. An index
+// whose first column is not one of the fields (an expression index) is left out.
+TIndexInfo LoadIndexes(fb::TTransaction &transaction, int dialect, const AnsiString &relation,
+                       const TFieldDefs &fields);
+
+} // namespace db

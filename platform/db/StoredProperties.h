@@ -1,0 +1,41 @@
+#pragma once
+
+#include "rtl/Classes.h"
+#include "rtl/Exceptions.h"
+
+namespace db {
+
+// Design positions of non-visual components: stored, without effect at run time.
+inline bool IsDesignPosition(const QString &name)
+{
+    return name == QLatin1String("Left") || name == QLatin1String("Top");
+}
+
+inline QString StoredText(const rtl::TStoredValue &value)
+{
+    if (value.kind != rtl::TStoredValue::Kind::String && value.kind != rtl::TStoredValue::Kind::Ident)
+        throw rtl::EReadError(QStringLiteral("Invalid property value"));
+    return value.text;
+}
+
+inline QStringList StoredList(const rtl::TStoredValue &value)
+{
+    if (value.kind != rtl::TStoredValue::Kind::List)
+        throw rtl::EReadError(QStringLiteral("Invalid property value"));
+    return value.items;
+}
+
+// The component an Ident names, which must be of the class the property needs.
+template <typename Component>
+Component *StoredComponent(const rtl::TStoredValue &value, rtl::TStoredContext &context,
+                           const char *className)
+{
+    if (value.kind != rtl::TStoredValue::Kind::Ident)
+        throw rtl::EReadError(QStringLiteral("Invalid property value"));
+    auto *component = dynamic_cast<Component *>(context.Component(value.text));
+    if (!component)
+        throw rtl::EReadError(QStringLiteral("%1 is not a %2").arg(value.text, QLatin1String(className)));
+    return component;
+}
+
+} // namespace db

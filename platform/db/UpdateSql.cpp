@@ -1,0 +1,141 @@
+#include "db/UpdateSql.h"
+
+#include "db/Identifiers.h"
+#include "db/Values.h"
+
+#include <algorithm>
+
+namespace db {
+namespace {
+
+// BLOBs and arrays cannot be compared, so they never find a row.
+bool Comparable(const TColumn &column)
+{
+    return column.SqlType != SQL_BLOB && column.SqlType != SQL_ARRAY;
+}
+
+bool IsCutBlob(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<TBlobData>() && value.value<TBlobData>().Truncated;
+}
+
+class TBuilder {
+public:
+    TBuilder(const TPacketMetadata &metadata) : metadata_(metadata) {}
+
+    std::string Name(int field) const
+    {
+        return SqlIdentifier(metadata_.Columns[size_t(field)].Def.Name, metadata_.Dialect);
+    }
+    fb::TParam Param(int field, const QVariant &value) const
+    {
+        const TColumn &column = metadata_.Columns[size_t(field)];
+        return {value, column.SqlType, column.Scale};
+    }
+    // "A = ? AND B IS NULL ..." over the given fields' fetched values.
+    void Where(const std::vector<int> &fields, const TRowValues &old, TUpdateStatement &out) const
+    {
+        std::string where;
+        for (int field : fields) {
+            where += where.empty() ? " WHERE " : " AND ";
+            if (!old[size_t(field)].isValid()) {
+                where += Name(field) + " IS NULL";
+            } else {
+                where += Name(field) + " = ?";
+                out.Params.push_back(Param(field, old[size_t(field)]));
+            }
+        }
+        out.Sql += where;
+    }
+    std::vector<int> LocateFields(TUpdateMode mode, const std::vector<int> &changed) const
+    {
+        std::vector<int> fields = metadata_.KeyFields;
+        auto add = [&fields, this](int field) {
+            if (Comparable(metadata_.Columns[size_t(field)]) &&
+                std::find(fields.begin(), fields.end(), field) == fields.end())
+                fields.push_back(field);
+        };
+        if (mode == TUpdateMode::upWhereChanged)
+            for (int field : changed)
+                add(field);
+        else if (mode == TUpdateMode::upWhereAll)
+            for (int field = 0; field < int(metadata_.Columns.size()); ++field)
+                add(field);
+        return fields;
+    }
+    std::string Table() const { return SqlIdentifier(metadata_.TableName, metadata_.Dialect); }
+
+private:
+    const TPacketMetadata &metadata_;
+};
+
+} // namespace
+
+TUpdateStatement BuildUpdateStatement(const TPacketMetadata &metadata, const TRowChange &change,
+                                      TUpdateMode mode)
+{
+    TUpdateStatement out;
+    const TBuilder builder(metadata);
+    const int fieldCount = int(metadata.Columns.size());
+    try {
+        if (change.Kind == TUpdateStatus::usInserted) {
+            const TRowValues &values = *change.NewValues;
+            std::string names, marks;
+            for (int field = 0; field < fieldCount; ++field) {
+                if (!values[size_t(field)].isValid())
+                    continue;
+                names += (names.empty() ? "" : ", ") + builder.Name(field);
+                marks += marks.empty() ? "?" : ", ?";
+                out.Params.push_back(builder.Param(field, values[size_t(field)]));
+            }
+            out.Sql = "INSERT INTO " + builder.Table() +
+                      (names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")");
+            return out;
+        }
+        const TRowValues &old = *change.OldValues;
+        if (change.Kind == TUpdateStatus::usDeleted) {
+            const std::vector<int> fields =
+                builder.LocateFields(mode == TUpdateMode::upWhereAll ? mode : TUpdateMode::upWhereKeyOnly, {});
+            if (fields.empty()) {
+                out.Problem = QStringLiteral("The row cannot be identified: the table has no key columns");
+                return out;
+            }
+            out.Sql = "DELETE FROM " + builder.Table();
+            builder.Where(fields, old, out);
+            return out;
+        }
+        const TRowValues &values = *change.NewValues;
+        std::vector<int> changed;
+        for (int field = 0; field < fieldCount; ++field)
+            if (!SameValue(old[size_t(field)], values[size_t(field)]))
+                changed.push_back(field);
+        if (changed.empty()) {
+            out.Empty = true;
+            return out;
+        }
+        std::string assignments;
+        for (int field : changed) {
+            if (IsCutBlob(values[size_t(field)])) {
+                out.Problem = QStringLiteral("The field %1 was read only in part and cannot be written")
+                                  .arg(rtl::AnsiToWide(metadata.Columns[size_t(field)].Def.Name));
+                return out;
+            }
+            assignments += (assignments.empty() ? "" : ", ") + builder.Name(field) + " = ?";
+            out.Params.push_back(builder.Param(field, values[size_t(field)]));
+        }
+        const std::vector<int> fields = builder.LocateFields(mode, changed);
+        if (fields.empty()) {
+            out.Problem = QStringLiteral(
+                "The row cannot be identified: no key column and no changed column that can be compared");
+            return out;
+        }
+        out.Sql = "UPDATE " + builder.Table() + " SET " + assignments;
+        builder.Where(fields, old, out);
+    } catch (const rtl::EDatabaseError &error) {
+        out = TUpdateStatement{};
+        out.Problem = error.Message();
+    }
+    return out;
+}
+
+} // namespace db

@@ -1,0 +1,96 @@
+#include "db/fb/Handles.h"
+
+#include "db/fb/Status.h"
+
+namespace db::fb {
+
+TAttachment::TAttachment(const TClientApi &api, const std::string &database, const std::string &dpb)
+    : api_(api)
+{
+    TStatus status(api_);
+    api_.isc_attach_database(status.Vector(), short(database.size()), database.data(), &handle_,
+                             short(dpb.size()), dpb.data());
+    status.Check();
+}
+
+TAttachment::~TAttachment()
+{
+    if (handle_) {
+        TStatus status(api_);
+        api_.isc_detach_database(status.Vector(), &handle_);
+    }
+}
+
+void TAttachment::Detach()
+{
+    if (!handle_)
+        return;
+    TStatus status(api_);
+    api_.isc_detach_database(status.Vector(), &handle_);
+    // A detach that fails leaves the handle with us; the attachment is
+    // abandoned either way, so the handle is forgotten.
+    handle_ = 0;
+    if (status.Failed() && !status.ConnectionLost())
+        status.Raise();
+}
+
+namespace {
+
+// The transaction existence block of isc_start_multiple.
+struct TTeb {
+    isc_db_handle *database;
+    long tpbLength;
+    const char *tpb;
+};
+
+} // namespace
+
+TTransaction::TTransaction(TAttachment &attachment, const std::string &tpb) : attachment_(attachment)
+{
+    TStatus status(Api());
+    TTeb teb{attachment_.Handle(), long(tpb.size()), tpb.data()};
+    Api().isc_start_multiple(status.Vector(), &handle_, 1, &teb);
+    status.Check();
+}
+
+TTransaction::~TTransaction() { RollbackQuietly(); }
+
+void TTransaction::Commit()
+{
+    TStatus status(Api());
+    Api().isc_commit_transaction(status.Vector(), &handle_);
+    status.Check();
+}
+
+void TTransaction::CommitRetaining()
+{
+    TStatus status(Api());
+    Api().isc_commit_retaining(status.Vector(), &handle_);
+    status.Check();
+}
+
+void TTransaction::Rollback()
+{
+    TStatus status(Api());
+    Api().isc_rollback_transaction(status.Vector(), &handle_);
+    if (status.Failed() && status.ConnectionLost()) {
+        RollbackQuietly();
+        return;
+    }
+    status.Check();
+}
+
+void TTransaction::RollbackQuietly() noexcept
+{
+    if (!handle_)
+        return;
+    TStatus status(Api());
+    Api().isc_rollback_transaction(status.Vector(), &handle_);
+    if (handle_) {
+        TStatus dropped(Api());
+        Api().fb_disconnect_transaction(dropped.Vector(), &handle_);
+        handle_ = 0;
+    }
+}
+
+} // namespace db::fb

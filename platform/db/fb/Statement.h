@@ -1,0 +1,58 @@
+#pragma once
+
+#include "db/fb/Handles.h"
+#include "db/fb/Sqlda.h"
+
+#include <QVariant>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace db::fb {
+
+// A value for a statement parameter, with the type of the column it stands
+// for (0: take it from the value) so that held values bind exactly.
+struct TParam {
+    QVariant Value;
+    short SqlType = 0;
+    short Scale = 0;
+};
+
+// A prepared statement with its output and input descriptions.
+class TStatement {
+public:
+    TStatement(TTransaction &transaction, const std::string &sql, int dialect);
+    ~TStatement();
+    TStatement(const TStatement &) = delete;
+    TStatement &operator=(const TStatement &) = delete;
+
+    int ColumnCount() const { return output_->Count(); }
+    const XSQLVAR &Column(int index) const { return output_->Var(index); }
+    int ParamCount() const { return input_->Count(); }
+    const XSQLVAR &Param(int index) const { return input_->Var(index); }
+
+    // Runs the statement; a SELECT then has an open cursor.
+    void Execute(const std::vector<TParam> &params = {});
+    // Reads the next row; false at the end.
+    bool Fetch();
+    // The fetched value of a column (db/Values.h); BLOB columns give their id.
+    QVariant Value(int column) const { return ReadValue(output_->Var(column)); }
+    // Rows that an UPDATE, DELETE or INSERT changed.
+    long long RowsAffected();
+    // Frees the statement, quietly: used when the attachment may be gone.
+    void Release() noexcept;
+
+private:
+    void Bind(int index, const TParam &param);
+
+    TTransaction &transaction_;
+    isc_stmt_handle handle_ = 0;
+    int dialect_;
+    std::unique_ptr<TSqlda> output_;
+    std::unique_ptr<TSqlda> input_;
+};
+
+// Runs a statement without parameters or results, such as SAVEPOINT.
+void ExecuteImmediate(TTransaction &transaction, const std::string &sql, int dialect);
+
+} // namespace db::fb

@@ -1,0 +1,73 @@
+#include "Text.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <langinfo.h>
+#include <memory>
+
+namespace rtl {
+namespace {
+
+struct IconvCloser {
+    void operator()(iconv_t cd) const { iconv_close(cd); }
+};
+
+// Runs iconv over the whole input; nullopt-like empty result with ok=false on any
+// character that does not convert.
+bool Convert(const char *to, const char *from, const char *in, size_t inLength, std::string &out)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == iconv_t(-1))
+        return false;
+    std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser> guard(cd);
+    out.assign(inLength * 4 + 8, '\0');
+    char *source = const_cast<char *>(in);
+    size_t sourceLeft = inLength;
+    char *target = out.data();
+    size_t targetLeft = out.size();
+    while (sourceLeft > 0) {
+        if (iconv(cd, &source, &sourceLeft, &target, &targetLeft) == size_t(-1)) {
+            if (errno != E2BIG)
+                return false;
+            const size_t used = size_t(target - out.data());
+            out.resize(out.size() * 2);
+            target = out.data() + used;
+            targetLeft = out.size() - used;
+        }
+    }
+    if (iconv(cd, nullptr, nullptr, &target, &targetLeft) == size_t(-1))
+        return false;
+    out.resize(size_t(target - out.data()));
+    return true;
+}
+
+const char *LocaleCharset() { return nl_langinfo(CODESET); }
+
+} // namespace
+
+QString AnsiToWide(const AnsiString &text)
+{
+    std::string utf8;
+    if (!Convert("UTF-8", LocaleCharset(), text.data(), text.size(), utf8))
+        return QString();
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+AnsiString WideToAnsi(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    std::string out;
+    if (!Convert(LocaleCharset(), "UTF-8", utf8.constData(), size_t(utf8.size()), out))
+        return AnsiString();
+    return out;
+}
+
+AnsiString LowerCaseAscii(AnsiString text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return text;
+}
+
+} // namespace rtl

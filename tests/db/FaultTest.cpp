@@ -1,0 +1,139 @@
+#include "DbTestSupport.h"
+
+#include "db/fb/Statement.h"
+#include "rtl/Exceptions.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+using namespace dbtest;
+using db::TUpdateStatus;
+
+namespace {
+
+// Each test runs a private server of its own, so that stopping it disturbs
+// nothing else.
+class FaultTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server_ = StartOwnServer(WorkDir());
+        ASSERT_GT(server_.Port, 0);
+        path_ = server_.Dir + "/data/fault.fdb";
+        CreateDatabase(server_.Location(path_), 1,
+                       "CREATE TABLE LINHA (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER,\n"
+                       "  LARGO CHAR(8000), OBS BLOB SUB_TYPE 1);\n"
+                       "COMMIT;\nSET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN\n"
+                       "  WHILE (I <= 45) DO BEGIN\n"
+                       "    INSERT INTO LINHA VALUES (:I, :I, 'x', 'linha ' || :I); I = I + 1; END\n"
+                       "END^\nSET TERM ; ^\n",
+                       server_.Password);
+    }
+    void TearDown() override { StopServer(server_); }
+
+    TChain Chain(rtl::TComponent &owner)
+    {
+        TChain chain = MakeChain(owner, server_.Location(path_), "LINHA");
+        UsePassword(*chain.Connection);
+        return chain;
+    }
+    void UsePassword(db::TSQLConnection &connection)
+    {
+        QStringList params = connection.Params().ToList();
+        for (QString &line : params) {
+            if (line.startsWith(QLatin1String("Password=")))
+                line = QStringLiteral("Password=") + QString::fromStdString(server_.Password);
+            if (line.startsWith(QLatin1String("Database=")))
+                line = QStringLiteral("Database=") + QString::fromStdString(server_.Location(path_));
+        }
+        connection.Params().Assign(params);
+    }
+
+    TServer server_;
+    std::string path_;
+    TTestOwner owner_;
+};
+
+TEST_F(FaultTest, ServerGoneBetweenPacketsRaisesAndDisconnectStillWorks)
+{
+    TChain chain = Chain(owner_);
+    chain.Client->Open();
+    ASSERT_EQ(chain.Client->RecordCount(), 20);
+    ASSERT_TRUE(chain.Table->Active());
+    StopServer(server_);
+
+    try {
+        chain.Client->GetNextPacket();
+        FAIL() << "fetched from a stopped server";
+    } catch (const rtl::EDatabaseError &error) {
+        EXPECT_FALSE(error.Message().isEmpty());
+    }
+    EXPECT_TRUE(chain.Client->Active());
+    EXPECT_EQ(chain.Client->RecordCount(), 20);
+    EXPECT_FALSE(chain.Table->Active());  // the provider reset
+    // The provider's place is lost: no packet may repeat rows already held.
+    EXPECT_THROW(chain.Client->GetNextPacket(), rtl::EDatabaseError);
+    EXPECT_EQ(chain.Client->RecordCount(), 20);
+
+    chain.Client->Close();
+    chain.Table->Close();
+    chain.Connection->Close();
+    EXPECT_FALSE(chain.Connection->Connected());
+
+    server_ = StartOwnServer(server_.Dir);
+    UsePassword(*chain.Connection);
+    chain.Client->Open();
+    EXPECT_EQ(chain.Client->RecordCount(), 20);
+    EXPECT_EQ(chain.Client->GetNextPacket(), 20);
+}
+
+TEST_F(FaultTest, ServerGoneInTheMiddleOfAWriteBackKeepsEveryChangePending)
+{
+    TChain chain = Chain(owner_);
+    chain.Client->Open();
+    for (int row = 0; row < 10; ++row) {
+        chain.Client->SetRecNo(row);
+        chain.Client->SetFieldText(1, QString::number(100 + row));
+    }
+    chain.Client->Post();
+
+    // Another user holds row 6: the batch waits on its lock, and meanwhile the
+    // server goes away.
+    db::TSQLConnection &other = MakeConnection(owner_, server_.Location(path_), 1, server_.Password,
+                                               QStringLiteral("Other"));
+    other.Open();
+    other.StartTransaction();
+    {
+        db::fb::TStatement update(other.Transaction(), "UPDATE LINHA SET V = -6 WHERE ID = 6", 1);
+        update.Execute();
+    }
+    std::thread stopper([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        StopServer(server_);
+    });
+    try {
+        chain.Client->ApplyUpdates(-1);
+        ADD_FAILURE() << "the write-back reported no failure";
+    } catch (const rtl::EDatabaseError &error) {
+        EXPECT_FALSE(error.Message().isEmpty());
+    }
+    stopper.join();
+
+    EXPECT_TRUE(chain.Client->Active());
+    for (int row = 0; row < 10; ++row) {
+        EXPECT_EQ(chain.Client->RowStatus(row), TUpdateStatus::usModified) << row;
+        EXPECT_EQ(chain.Client->DisplayText(row, 1), QString::number(100 + row));
+    }
+    chain.Client->Close();
+    chain.Connection->Close();
+    other.Close();
+    EXPECT_FALSE(chain.Connection->Connected());
+    EXPECT_FALSE(other.Connected());
+
+    server_ = StartOwnServer(server_.Dir);
+    EXPECT_EQ(Select(server_.Location(path_), "SELECT COUNT(*) FROM LINHA WHERE V <> ID", 1, server_.Password),
+              (std::vector<std::vector<QString>>{{"0"}}));
+}
+
+} // namespace
