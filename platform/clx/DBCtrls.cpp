@@ -46,6 +46,7 @@ TDBNavigator::TDBNavigator(rtl::TComponent *owner)
         button->setText(QString::fromUtf8(looks[size_t(i)].glyph));
         button->setToolTip(QLatin1String(looks[size_t(i)].hint));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // The focus stays in the grid, whose open editor hands its text over first.
         button->setFocusPolicy(Qt::NoFocus);
         QObject::connect(button, &QToolButton::clicked, Widget(), [this, i] { BtnClick(TNavigateBtn(i)); });
         layout->addWidget(button);

@@ -44,7 +44,7 @@ QWidget *DBGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
 
 void DBGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    // The view reloads an open editor when its row changes; what the user typed wins.
+    // The view reloads an open editor whenever its cell changes; what the user typed wins.
     if (editor == editor_ && loaded_)
         return;
     loadedText_ = index.data(Qt::EditRole).toString();

@@ -52,6 +52,9 @@ public:
     explicit DBGridView(TDBGrid &grid) : grid_(grid) {}
 
     void CloseEditor(QWidget *editor) { closeEditor(editor, QAbstractItemDelegate::NoHint); }
+    // A key on a cell that cannot be edited does nothing; it must not jump to
+    // another row (and so post the current one) by a search.
+    void keyboardSearch(const QString &) override {}
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;

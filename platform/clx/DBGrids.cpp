@@ -69,6 +69,10 @@ TDBGrid::TDBGrid(rtl::TComponent *owner)
     indicator->setSectionResizeMode(QHeaderView::Fixed);
     indicator->setDefaultSectionSize(view_->fontMetrics().height() + 6);
     indicator->setFixedWidth(view_->fontMetrics().horizontalAdvance(failedMark + editMark) + 14);
+    // A click on a row's indicator moves to that row, keeping the column.
+    QObject::connect(indicator, &QHeaderView::sectionPressed, view_, [this](int row) {
+        view_->setCurrentIndex(model_->index(row, std::max(SelectedIndex(), 0)));
+    });
     focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, view_, [this](QWidget *old, QWidget *now) {
         // Focus went to another control of the same window, not to a message box.
         if (Within(old, view_) && now && !Within(now, view_) && now->window() == view_->window())

@@ -18,6 +18,13 @@ TLabel::TLabel(rtl::TComponent *owner) : TControl(owner, new QLabel), label_(sta
 
 QString TLabel::Caption() const { return label_->text(); }
 
+void TLabel::Loaded()
+{
+    const int needed = label_->sizeHint().width();
+    if (needed > Width())
+        SetBounds(QRect(Left(), Top(), needed, Height()));
+}
+
 bool TLabel::SetStoredProperty(const QString &name, const rtl::TStoredValue &value,
                                rtl::TStoredContext &context)
 {

@@ -18,6 +18,8 @@ public:
     QString Caption() const;
     bool SetStoredProperty(const QString &name, const rtl::TStoredValue &value,
                            rtl::TStoredContext &context) override;
+    // A label grows to show its whole caption.
+    void Loaded() override;
 
 private:
     QLabel *label_;

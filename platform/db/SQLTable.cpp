@@ -87,15 +87,13 @@ void TSQLTable::OpenCursor()
     const AnsiString identifier = SqlIdentifier(*relation, dialect);
     statement_ = std::make_unique<fb::TStatement>(*transaction_, "SELECT * FROM " + identifier, dialect);
 
-    std::map<int, int> widths;
-    for (int i = 0; i < statement_->ColumnCount(); ++i) {
-        const short type = short(statement_->Column(i).sqltype & ~1);
-        if ((type == SQL_TEXT || type == SQL_VARYING) && widths.empty())
+    // Read only when a text column needs them.
+    std::optional<std::map<int, int>> widths;
+    auto width = [&](int charset) {
+        if (!widths)
             widths = CharacterSetWidths(*transaction_, dialect);
-    }
-    auto width = [&widths](int charset) {
-        const auto found = widths.find(charset);
-        return found == widths.end() ? 1 : found->second;
+        const auto found = widths->find(charset);
+        return found == widths->end() ? 1 : found->second;
     };
     TColumns columns;
     TFieldDefs fieldDefs;

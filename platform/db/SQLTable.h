@@ -57,7 +57,6 @@ public:
     // Appends up to count rows (all that are left when count is negative) and
     // yields how many came.
     int FetchRows(int count, std::vector<TRowValues> &rows);
-    bool Eof() const { return eof_; }
 
     // Closes without raising, for a connection going away.
     void CloseQuietly() noexcept;

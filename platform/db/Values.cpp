@@ -14,11 +14,6 @@ QTime TimeFromTicks(qlonglong ticks)
     return QTime::fromMSecsSinceStartOfDay(int(ticks / (TicksPerSecond / 1000)));
 }
 
-qlonglong TicksFromTime(QTime time)
-{
-    return qlonglong(time.msecsSinceStartOfDay()) * (TicksPerSecond / 1000);
-}
-
 bool SameValue(const QVariant &a, const QVariant &b)
 {
     if (a.isValid() != b.isValid())

@@ -39,7 +39,6 @@ inline qlonglong StampTicks(qlonglong stamp) { return stamp - StampDays(stamp) *
 QDate DateFromDays(qlonglong days);
 qlonglong DaysFromDate(QDate date);
 QTime TimeFromTicks(qlonglong ticks);  // to the millisecond
-qlonglong TicksFromTime(QTime time);
 
 // Two held values are the same value (QVariant equality would compare across types).
 bool SameValue(const QVariant &a, const QVariant &b);

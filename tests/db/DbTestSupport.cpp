@@ -26,20 +26,38 @@ QString ReadFile(const std::string &path)
     return QString::fromUtf8(file.readAll()).trimmed();
 }
 
+// This run's files, under the build tree when ctest runs the test.
+std::string RunDir()
+{
+    std::string base = Env("DB_TEST_WORKDIR");
+    if (base.empty())
+        base = QDir::tempPath().toStdString() + "/db-tests";
+    return base + "/run-" + std::to_string(getpid());
+}
+
+// Removes the run's files when every test passed; a failure leaves them to look at.
+class TRunFilesCleanup : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (::testing::UnitTest::GetInstance()->Passed())
+            QDir(QString::fromStdString(RunDir())).removeRecursively();
+    }
+};
+[[maybe_unused]] ::testing::Environment *const runFilesCleanup =
+    ::testing::AddGlobalTestEnvironment(new TRunFilesCleanup);
+
 } // namespace
 
 std::string WorkDir()
 {
     static std::atomic<int> counter{0};
-    std::string base = Env("DB_TEST_WORKDIR");
-    if (base.empty())
-        base = QDir::tempPath().toStdString() + "/db-tests";
     const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "suite";
     for (char &c : name)
         if (c == '/')
             c = '_';
-    const std::string dir = base + "/" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" + name;
+    const std::string dir = RunDir() + "/" + std::to_string(counter++) + "-" + name;
     QDir().mkpath(QString::fromStdString(dir));
     return dir;
 }

@@ -10,7 +10,7 @@ class PacketTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        database_ = new std::string(WorkDir() + "/packets.fdb");
+        database_ = WorkDir() + "/packets.fdb";
         std::string body;
         for (int rows : {0, 19, 20, 40, 45}) {
             const std::string table = "N" + std::to_string(rows);
@@ -20,13 +20,11 @@ protected:
                     "    INSERT INTO " + table + " VALUES (:I, 'Linha ' || :I); I = I + 1; END\n"
                     "END^\nSET TERM ; ^\n";
         }
-        CreateDatabase(*database_, 1, body);
+        CreateDatabase(database_, 1, body);
     }
-    static void TearDownTestSuite() { delete database_; }
-    static std::string *database_;
+    static inline std::string database_;
     TTestOwner owner_;
 };
-std::string *PacketTest::database_ = nullptr;
 
 // Each step: the rows a packet brings, and whether the table is open after it.
 struct TPacketCase {
@@ -46,7 +44,7 @@ TEST_F(PacketTest, ServesPacketsAndClosesTheTableAfterAShortOne)
     for (const TPacketCase &c : cases) {
         SCOPED_TRACE("table of " + std::to_string(c.Rows) + " rows");
         TTestOwner owner;
-        TChain chain = MakeChain(owner, *database_, "N" + std::to_string(c.Rows));
+        TChain chain = MakeChain(owner, database_, "N" + std::to_string(c.Rows));
         int held = 0;
         for (size_t step = 0; step < c.Steps.size(); ++step) {
             SCOPED_TRACE("step " + std::to_string(step));
@@ -71,7 +69,7 @@ TEST_F(PacketTest, ServesPacketsAndClosesTheTableAfterAShortOne)
 
 TEST_F(PacketTest, ClosingDropsRowsAndResetsTheProvider)
 {
-    TChain chain = MakeChain(owner_, *database_, "N45");
+    TChain chain = MakeChain(owner_, database_, "N45");
     chain.Client->Open();
     EXPECT_TRUE(chain.Table->Active());
     chain.Client->Close();
@@ -85,7 +83,7 @@ TEST_F(PacketTest, ClosingDropsRowsAndResetsTheProvider)
 
 TEST_F(PacketTest, NoPacketRepeatsRowsAfterTheTableWasClosedBehindTheProvider)
 {
-    TChain chain = MakeChain(owner_, *database_, "N45");
+    TChain chain = MakeChain(owner_, database_, "N45");
     chain.Client->Open();
     chain.Connection->Close();  // closes the table with it
     EXPECT_FALSE(chain.Table->Active());
@@ -100,7 +98,7 @@ TEST_F(PacketTest, NoPacketRepeatsRowsAfterTheTableWasClosedBehindTheProvider)
 
 TEST_F(PacketTest, TableOpenedByItsOwnerStaysOpen)
 {
-    TChain chain = MakeChain(owner_, *database_, "N19");
+    TChain chain = MakeChain(owner_, database_, "N19");
     chain.Table->Open();
     chain.Client->Open();
     EXPECT_EQ(chain.Client->RecordCount(), 19);
@@ -111,7 +109,7 @@ TEST_F(PacketTest, TableOpenedByItsOwnerStaysOpen)
 
 TEST_F(PacketTest, ClosedDatasetRefusesPacketsAndWriteBack)
 {
-    TChain chain = MakeChain(owner_, *database_, "N45");
+    TChain chain = MakeChain(owner_, database_, "N45");
     const QString expected = QStringLiteral("ClientDataSet1: Cannot perform this operation on a closed dataset");
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
@@ -129,7 +127,7 @@ TEST_F(PacketTest, ClosedDatasetRefusesPacketsAndWriteBack)
 
 TEST_F(PacketTest, MissingProviderIsAClearError)
 {
-    TChain chain = MakeChain(owner_, *database_, "N45");
+    TChain chain = MakeChain(owner_, database_, "N45");
     chain.Client->SetProviderName(QStringLiteral("NoSuchProvider"));
     EXPECT_THROW(chain.Client->Open(), rtl::EDatabaseError);
     EXPECT_FALSE(chain.Client->Active());

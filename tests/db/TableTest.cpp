@@ -31,8 +31,8 @@ class TableDefsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        database_ = new std::string(WorkDir() + "/types1.fdb");
-        CreateDatabase(*database_, 1,
+        database_ = WorkDir() + "/types1.fdb";
+        CreateDatabase(database_, 1,
                        "CREATE TABLE TIPOS (\n"
                        "  C_VARCHAR VARCHAR(40) NOT NULL, C_CHAR CHAR(3), C_SMALLINT SMALLINT,\n"
                        "  C_INTEGER INTEGER NOT NULL, C_NUM41 NUMERIC(4,1), C_NUM92 NUMERIC(9,2),\n"
@@ -45,15 +45,13 @@ protected:
                        "CREATE INDEX IX_D_EXPR ON TIPOS COMPUTED BY (UPPER(C_VARCHAR));\n"
                        "CREATE TABLE SEM_INDICE (A INTEGER);\n");
     }
-    static void TearDownTestSuite() { delete database_; }
-    static std::string *database_;
+    static inline std::string database_;
     TTestOwner owner_;
 };
-std::string *TableDefsTest::database_ = nullptr;
 
 TEST_F(TableDefsTest, MapsEveryDialectOneType)
 {
-    TChain chain = MakeChain(owner_, *database_, "TIPOS");
+    TChain chain = MakeChain(owner_, database_, "TIPOS");
     chain.Table->Open();
     ExpectFields(*chain.Table, {
                                    {"C_VARCHAR", db::ftString, 40, true},
@@ -74,7 +72,7 @@ TEST_F(TableDefsTest, MapsEveryDialectOneType)
 
 TEST_F(TableDefsTest, LoadsIndexesByNameAndLeavesOutExpressionIndexes)
 {
-    TChain chain = MakeChain(owner_, *database_, "TIPOS");
+    TChain chain = MakeChain(owner_, database_, "TIPOS");
     chain.Table->Open();
     db::TIndexDefs &indexes = chain.Table->IndexDefs();
     indexes.Update();
@@ -103,7 +101,7 @@ TEST_F(TableDefsTest, LoadsIndexesByNameAndLeavesOutExpressionIndexes)
 
 TEST_F(TableDefsTest, FieldDefsOutliveCloseIndexDefsDoNot)
 {
-    TChain chain = MakeChain(owner_, *database_, "TIPOS");
+    TChain chain = MakeChain(owner_, database_, "TIPOS");
     chain.Table->Open();
     chain.Table->Close();
     EXPECT_FALSE(chain.Table->Active());

@@ -180,9 +180,10 @@ TEST_F(DBGridTest, ReadsItsStoredSettings)
     EXPECT_TRUE(grid->SetStoredProperty(QStringLiteral("Options"), Set({"dgTitles", "dgTabs"}), links));
     EXPECT_EQ(grid->Options(), (clx::TDBGridOptions{clx::dgTitles, clx::dgTabs}));
     EXPECT_FALSE(View()->verticalHeader()->isVisible());
-    ClickCell(0, fNome);
-    Type(QStringLiteral("x"));  // without dgEditing
+    ClickCell(0, fId);
+    Type(QStringLiteral("4"));  // without dgEditing: no editor, and no search that moves to row 4
     EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(data->RecNo(), 0);
     EXPECT_THROW(grid->SetStoredProperty(QStringLiteral("Options"), Set({"dgNoSuchOption"}), links),
                  rtl::EReadError);
 }
@@ -228,4 +229,27 @@ TEST_F(DBGridTest, TheDataSourceAndTheNavigatorReadTheirStoredSettings)
     EXPECT_FALSE(navigator->Button(clx::nbNext)->isEnabled());
     other.SetEnabled(true);
     EXPECT_EQ(View()->model()->rowCount(), 20);
+}
+
+// A form destroys its components last created first: the dataset before the
+// data source, the data source before the controls.
+TEST_F(DBGridTest, TheControlsOutliveTheirDatasetAndTheirSource)
+{
+    Open();
+    ClickCell(3, fNome);
+    Type(QStringLiteral("x"));
+    delete data;
+    chain.Client = data = nullptr;
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(View()->model()->rowCount(), 0);
+    EXPECT_EQ(source->DataSet(), nullptr);
+    EXPECT_FALSE(navigator->Button(clx::nbInsert)->isEnabled());
+
+    delete source;
+    source = nullptr;
+    EXPECT_EQ(grid->DataSource(), nullptr);
+    EXPECT_EQ(navigator->DataSource(), nullptr);
+    Key(Qt::Key_Insert);
+    navigator->Button(clx::nbInsert)->click();
+    EXPECT_EQ(View()->model()->rowCount(), 0);
 }

@@ -3,6 +3,7 @@
 // cancels, and text the field refuses stays in the cell editor.
 #include "test_dbgrid_fixture.h"
 
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QTest>
 
@@ -101,6 +102,8 @@ struct RefusedText {
     const char *Text;
 };
 
+void PrintTo(const RefusedText &refused, std::ostream *out) { *out << refused.Text; }
+
 class DBGridRefusedTextTest : public DBGridTest, public ::testing::WithParamInterface<RefusedText> {};
 
 // Every way off the cell meets the same refusal, and the typed text survives each.
@@ -141,6 +144,14 @@ TEST_P(DBGridRefusedTextTest, ShowsTheErrorAndKeepsTheRowInEditWithTheText)
         ClickCell(7, fNome);
         EXPECT_TRUE(box.Seen());
         expectRefused("click on another row");
+    }
+    {
+        BoxAnswerer box;
+        QHeaderView *indicator = View()->verticalHeader();
+        const int middle = indicator->sectionViewportPosition(7) + indicator->sectionSize(7) / 2;
+        QTest::mouseClick(indicator->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(5, middle));
+        EXPECT_TRUE(box.Seen());
+        expectRefused("click on another row's indicator");
     }
     {
         BoxAnswerer box;

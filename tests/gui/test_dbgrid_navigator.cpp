@@ -74,6 +74,11 @@ struct DeleteAnswer {
     bool Deleted;
 };
 
+void PrintTo(const DeleteAnswer &answer, std::ostream *out)
+{
+    *out << (answer.Confirm ? "confirm, button " : "no confirmation, button ") << answer.Button;
+}
+
 class DBNavigatorDeleteTest : public DBNavigatorTest, public ::testing::WithParamInterface<DeleteAnswer> {};
 
 TEST_P(DBNavigatorDeleteTest, AsksBeforeDeletingWhenConfirmDeleteIsOn)

@@ -37,7 +37,6 @@ public:
     TAttachment &Attachment() { return attachment_; }
     const TClientApi &Api() const { return attachment_.Api(); }
     isc_tr_handle *Handle() { return &handle_; }
-    bool Active() const { return handle_ != 0; }
     void Commit();
     void CommitRetaining();
     void Rollback();

@@ -27,7 +27,6 @@ public:
 
     ISC_STATUS *Vector() { return vector_; }
     bool Failed() const { return vector_[0] == 1 && vector_[1] != 0; }
-    ISC_STATUS Code() const { return Failed() ? vector_[1] : 0; }
     // True when the error says the attachment to the server is gone.
     bool ConnectionLost() const;
     // Every line of the database's message, joined by line feeds.
