@@ -26,15 +26,17 @@ private:
     void Poll()
     {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || catcher_->seen_)
+        if (!box)
             return;
-        MessageBoxSeen seen;
-        seen.Text = box->text();
-        seen.Title = box->windowTitle();
-        seen.Critical = box->icon() == QMessageBox::Critical;
-        seen.Buttons = int(box->buttons().size());
-        seen.ParentIsForm = FTabulon && box->parentWidget() == FTabulon->Widget();
-        catcher_->seen_ = seen;
+        if (!catcher_->seen_) {
+            MessageBoxSeen seen;
+            seen.Text = box->text();
+            seen.Title = box->windowTitle();
+            seen.Critical = box->icon() == QMessageBox::Critical;
+            seen.Buttons = int(box->buttons().size());
+            seen.ParentIsForm = FTabulon && box->parentWidget() == FTabulon->Widget();
+            catcher_->seen_ = seen;
+        }
         box->defaultButton() ? box->defaultButton()->click() : box->buttons().first()->click();
     }
 

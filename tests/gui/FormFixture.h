@@ -17,7 +17,7 @@ struct MessageBoxSeen {
     bool ParentIsForm = false;
 };
 
-// Answers the next modal message box with its default button and records it.
+// Answers every modal message box with its default button and records the first.
 class MessageBoxCatcher {
 public:
     MessageBoxCatcher();

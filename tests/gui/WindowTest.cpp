@@ -154,6 +154,9 @@ TEST_F(WindowTest, TabVisitsControlsInTabOrderOnceEach)
     };
     expected[6] = Form()->Linguagem->Widget()->findChildren<QRadioButton *>().first();
     expected[7] = Form()->RadioGroup2->Widget()->findChildren<QRadioButton *>().first();
+    // Entering the table box lists the tables: wherever the database is, that
+    // may show a message, which must not stop the walk.
+    MessageBoxCatcher anyListingError;
     Form()->StringGrid1->Widget()->setFocus();
     QApplication::processEvents();
     for (QWidget *widget : expected) {
