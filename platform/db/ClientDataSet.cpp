@@ -79,7 +79,8 @@ void TClientDataSet::FetchFirstPacket()
 
 void TClientDataSet::AppendRows(std::vector<TRowValues> &rows)
 {
-    rows_.reserve(rows_.size() + rows.size());
+    // No reserve here: growing geometrically keeps a packet's cost independent
+    // of the rows already held.
     for (TRowValues &values : rows)
         rows_.push_back(TRecord{std::move(values), nullptr, TUpdateStatus::usUnmodified, {}, 0});
 }

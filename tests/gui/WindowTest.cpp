@@ -1,3 +1,4 @@
+#include "FixtureDatabase.h"
 #include "FormFixture.h"
 
 #include "clx/Application.h"
@@ -154,9 +155,9 @@ TEST_F(WindowTest, TabVisitsControlsInTabOrderOnceEach)
     };
     expected[6] = Form()->Linguagem->Widget()->findChildren<QRadioButton *>().first();
     expected[7] = Form()->RadioGroup2->Widget()->findChildren<QRadioButton *>().first();
-    // Entering the table box lists the tables: wherever the database is, that
-    // may show a message, which must not stop the walk.
-    MessageBoxCatcher anyListingError;
+    // Entering the table box lists the tables of a database that is there.
+    UseDatabase(CreateFixtureDatabase(QStringLiteral("gui_window")));
+    MessageBoxCatcher box;
     Form()->StringGrid1->Widget()->setFocus();
     QApplication::processEvents();
     for (QWidget *widget : expected) {
@@ -164,8 +165,10 @@ TEST_F(WindowTest, TabVisitsControlsInTabOrderOnceEach)
         while (focused && focused != widget && focused->parentWidget() && focused->parentWidget() != Form()->Widget())
             focused = focused->parentWidget();
         EXPECT_EQ(focused, widget) << (widget ? widget->metaObject()->className() : "?");
+        ASSERT_TRUE(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+    box.ExpectNone();
 }
 
 TEST_F(WindowTest, ArrowKeysChooseTheLanguage)
