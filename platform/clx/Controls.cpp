@@ -4,6 +4,7 @@
 #include "Menus.h"
 #include "rtl/Exceptions.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QFocusEvent>
 
@@ -111,7 +112,9 @@ bool TControl::SetStoredProperty(const QString &name, const rtl::TStoredValue &v
             throw rtl::EReadError(QStringLiteral("%1 is not a popup menu").arg(value.text));
         widget_->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(widget_, &QWidget::customContextMenuRequested, widget_, [this](const QPoint &at) {
-            popupMenu_->Popup(widget_->mapToGlobal(at));
+            // A scrolling view reports the point in its viewport's coordinates.
+            auto *area = qobject_cast<QAbstractScrollArea *>(widget_.data());
+            popupMenu_->Popup((area ? area->viewport() : widget_.data())->mapToGlobal(at));
         });
     } else
         return rtl::TComponent::SetStoredProperty(name, value, context);

@@ -1,0 +1,118 @@
+#include "FixtureDatabase.h"
+#include "FormFixture.h"
+
+#include "clx/DBGrids.h"
+#include "clx/Forms.h"
+#include "clx/StdCtrls.h"
+#include "db/ClientDataSet.h"
+#include "db/SQLConnection.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+constexpr int fCodigo = 0, fNome = 1;
+
+// Row edits made in the real data grid, written back with "S v" or dropped.
+class WriteBackTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        FormTest::SetUp();
+        database_ = CreateFixtureDatabase(QStringLiteral("gui_writeback"));
+        UseDatabase(database_);
+        Form()->ComboBox1->SetText(QStringLiteral("ACESSO"));
+        Click(Form()->Button1);
+        ASSERT_TRUE(Form()->ClientDataSet1->Active());
+    }
+
+    static void Click(clx::TButton *button)
+    {
+        QTest::mouseClick(static_cast<QPushButton *>(button->Widget()), Qt::LeftButton);
+    }
+
+    QTableView *Grid() const { return Form()->DBGrid1->View(); }
+
+    // Types a cell's new text and moves to the next row, which posts the edit.
+    void EditCell(int row, int field, const QString &text)
+    {
+        const QRect cell = Grid()->visualRect(Grid()->model()->index(row, field));
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::keyClick(Grid(), Qt::Key_F2);
+        QLineEdit *editor = Form()->DBGrid1->InplaceEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Delete);
+        else
+            QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    void PostByMoving() { QTest::keyClick(Grid(), Qt::Key_Down); }
+
+    // The names of rows 1 to 4 as another connection sees them, after the form let go of the file.
+    QString StoredNames()
+    {
+        Form()->IbDataBase1->SetConnected(false);
+        return Isql(database_, QStringLiteral("SET HEADING OFF; SELECT '<' || NOME || '>' FROM ACESSO "
+                                              "WHERE CODIGO <= 4 ORDER BY CODIGO;"))
+            .simplified();
+    }
+
+    QString database_;
+};
+
+TEST_F(WriteBackTest, SvWritesTheEditsAndARefusedOneStaysPendingWithoutAMessage)
+{
+    EditCell(0, fNome, QStringLiteral("Primeiro"));
+    PostByMoving();
+    EditCell(1, fCodigo, QString());  // NULL in the primary key: the database refuses it
+    PostByMoving();
+    EditCell(3, fNome, QStringLiteral("Quarto"));  // still in edit when "S v" is pressed
+    EXPECT_EQ(Form()->ClientDataSet1->State(), db::TDataSetState::dsEdit);
+
+    MessageBoxCatcher box;
+    Click(Form()->Button4);
+    box.ExpectNone();
+    EXPECT_TRUE(Form()->ClientDataSet1->HasPendingChanges());
+    EXPECT_EQ(Form()->ClientDataSet1->RowStatus(1), db::TUpdateStatus::usModified);
+    EXPECT_FALSE(Form()->ClientDataSet1->RowError(1).isEmpty());
+    EXPECT_EQ(Form()->ClientDataSet1->RowStatus(0), db::TUpdateStatus::usUnmodified);
+    EXPECT_TRUE(Form()->DBGrid1->IndicatorText(1).contains(QLatin1Char('!')));
+
+    EXPECT_EQ(StoredNames(), QStringLiteral("<Primeiro> <Nome 2> <Nome 3> <Quarto>"));
+}
+
+TEST_F(WriteBackTest, FecharAndClosingTheWindowDropPendingEdits)
+{
+    EditCell(0, fNome, QStringLiteral("Perdido"));
+    PostByMoving();
+    EditCell(2, fNome, QStringLiteral("Em edicao"));
+    Click(Form()->Button2);
+    EXPECT_FALSE(Form()->ClientDataSet1->Active());
+    EXPECT_EQ(StoredNames(), QStringLiteral("<Nome 1> <Nome 2> <Nome 3> <Nome 4>"));
+
+    Click(Form()->Button1);
+    EditCell(0, fNome, QStringLiteral("Perdido"));
+    PostByMoving();
+    clx::TCloseAction action = clx::TCloseAction::caHide;
+    Form()->FormClose(Form(), action);
+    EXPECT_EQ(action, clx::TCloseAction::caHide);
+    EXPECT_FALSE(Form()->IbDataBase1->Connected());
+    EXPECT_EQ(StoredNames(), QStringLiteral("<Nome 1> <Nome 2> <Nome 3> <Nome 4>"));
+}
+
+TEST_F(WriteBackTest, SvWithNothingChangedShowsNothing)
+{
+    MessageBoxCatcher box;
+    Click(Form()->Button4);
+    box.ExpectNone();
+    EXPECT_FALSE(Form()->ClientDataSet1->HasPendingChanges());
+}
+
+} // namespace
