@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
@@ -228,6 +229,16 @@ TEST_F(WindowTest, DoubleClickBeforeAnyOpenFailsInEveryMode)
         EXPECT_FALSE(Form()->Widget()->isMinimized());
     }
     EXPECT_EQ(Form()->Edit4->Text(), QStringLiteral("Edit4"));
+}
+
+TEST_F(WindowTest, RightClickOnTheFieldGridOpensTheModeMenu)
+{
+    QWidget *viewport = Form()->StringGrid1->View()->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), viewport->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(viewport, &event);
+    QTRY_VERIFY(Form()->PopupMenu1->Menu()->isVisible());
+    EXPECT_EQ(Form()->PopupMenu1->Menu()->actions().size(), 8);
+    Form()->PopupMenu1->Menu()->close();
 }
 
 TEST_F(WindowTest, PickingModesLeavesExactlyOneChecked)
