@@ -42,8 +42,9 @@ public:
                 throw;
             change.Error = error.Message();
         }
+        // The savepoint is not released: the next change's savepoint of the same
+        // name replaces it, which saves a round trip per change.
         if (change.Error.isEmpty() && rows == 1) {
-            Savepoint("RELEASE SAVEPOINT ");
             change.Applied = true;
             return;
         }
@@ -55,7 +56,6 @@ public:
                                                 "undone")
                                      .arg(rows);
         Savepoint("ROLLBACK TO SAVEPOINT ");
-        Savepoint("RELEASE SAVEPOINT ");
     }
 
 private:
