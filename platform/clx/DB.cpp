@@ -2,6 +2,7 @@
 
 #include "rtl/Exceptions.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace clx {
@@ -128,7 +129,11 @@ bool ConfirmRecordDelete(QWidget *parent)
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), QStringLiteral("Delete record?"),
                     QMessageBox::Ok | QMessageBox::Cancel, parent ? parent->window() : nullptr);
     box.setDefaultButton(QMessageBox::Ok);
-    return box.exec() == QMessageBox::Ok;
+    // The question comes while a handler runs under the busy cursor.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool agreed = box.exec() == QMessageBox::Ok;
+    QApplication::restoreOverrideCursor();
+    return agreed;
 }
 
 } // namespace clx

@@ -2,12 +2,16 @@
 
 #include "rtl/Exceptions.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 
 namespace clx {
 
@@ -45,7 +49,8 @@ QString TEdit::Text() const { return edit_->text(); }
 void TEdit::SetText(const QString &text) { edit_->setText(text); }
 int TEdit::MaxLength() const { return edit_->maxLength(); }
 void TEdit::SelectAll() { edit_->selectAll(); }
-void TEdit::CopyToClipboard() { edit_->copy(); }
+// The selection replaces the clipboard's content, also when it is empty.
+void TEdit::CopyToClipboard() { QGuiApplication::clipboard()->setText(edit_->selectedText()); }
 void TEdit::Clear() { edit_->clear(); }
 
 bool TEdit::SetStoredProperty(const QString &name, const rtl::TStoredValue &value,
@@ -159,9 +164,13 @@ public:
         if (!added_) {
             memo_->setPlainText(text);
             added_ = true;
-        } else {
-            memo_->appendPlainText(text);
+            return;
         }
+        // A new block of its own, also after an empty last line.
+        QTextCursor cursor(memo_->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertBlock();
+        cursor.insertText(text);
     }
     void Clear() override
     {
@@ -184,7 +193,10 @@ TMemo::~TMemo() = default;
 
 rtl::TStrings &TMemo::Lines() { return *lines_; }
 void TMemo::SelectAll() { memo_->selectAll(); }
-void TMemo::CopyToClipboard() { memo_->copy(); }
+void TMemo::CopyToClipboard()
+{
+    QGuiApplication::clipboard()->setText(memo_->textCursor().selection().toPlainText());
+}
 void TMemo::Clear() { lines_->Clear(); }
 
 bool TMemo::SetStoredProperty(const QString &name, const rtl::TStoredValue &value,

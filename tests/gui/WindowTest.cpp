@@ -241,6 +241,26 @@ TEST_F(WindowTest, RightClickOnTheFieldGridOpensTheModeMenu)
     Form()->PopupMenu1->Menu()->close();
 }
 
+TEST_F(WindowTest, MemoKeepsEmptyLinesAndItsCopyAlwaysReplacesTheClipboard)
+{
+    clx::TMemo *memo = Form()->Memo1;
+    memo->Clear();
+    for (const char *line : {"", "", "x"})
+        memo->Lines().Add(QString::fromLatin1(line));
+    EXPECT_EQ(memo->Lines().ToList(), (QStringList{QString(), QString(), QStringLiteral("x")}));
+    memo->SelectAll();
+    memo->CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\n\nx"));
+
+    memo->Clear();
+    memo->Lines().Add(QString());
+    EXPECT_EQ(memo->Lines().Count(), 1);
+    QApplication::clipboard()->setText(QStringLiteral("stale"));
+    memo->SelectAll();
+    memo->CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString());
+}
+
 TEST_F(WindowTest, PickingModesLeavesExactlyOneChecked)
 {
     clx::TMenuItem *modes[] = {Form()->NomesdosCampos1, Form()->TiposeNomesdosCampos1,

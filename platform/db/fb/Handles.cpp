@@ -2,11 +2,40 @@
 
 #include "db/fb/Status.h"
 
+#include <csignal>
+
 namespace db::fb {
+
+namespace {
+
+// The client library installs SIGINT and SIGTERM handlers of its own that shut
+// the library down and leave the process running without its database; the
+// process keeps the handling it had, so that those signals still end it.
+class TSignalKeeper {
+public:
+    TSignalKeeper()
+    {
+        sigaction(SIGINT, nullptr, &interrupt_);
+        sigaction(SIGTERM, nullptr, &terminate_);
+    }
+    ~TSignalKeeper()
+    {
+        sigaction(SIGINT, &interrupt_, nullptr);
+        sigaction(SIGTERM, &terminate_, nullptr);
+    }
+    TSignalKeeper(const TSignalKeeper &) = delete;
+    TSignalKeeper &operator=(const TSignalKeeper &) = delete;
+
+private:
+    struct sigaction interrupt_{}, terminate_{};
+};
+
+} // namespace
 
 TAttachment::TAttachment(const TClientApi &api, const std::string &database, const std::string &dpb)
     : api_(api)
 {
+    const TSignalKeeper keepSignals;
     TStatus status(api_);
     api_.isc_attach_database(status.Vector(), short(database.size()), database.data(), &handle_,
                              short(dpb.size()), dpb.data());
