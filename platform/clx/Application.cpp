@@ -16,17 +16,19 @@ TApplication *Application = nullptr;
 namespace {
 
 int storedArgc = 0;
+std::unique_ptr<TApplication> applicationObject;
 
 void InitForms()
 {
     RegisterStandardClasses();
     storedArgc = rtl::ArgCount();
-    Application = new TApplication(storedArgc, rtl::ArgValues());
+    applicationObject = std::make_unique<TApplication>(storedArgc, rtl::ArgValues());
+    Application = applicationObject.get();
 }
 
 void FinishForms()
 {
-    delete Application;
+    applicationObject.reset();
     Application = nullptr;
 }
 
