@@ -42,6 +42,18 @@ void TSqlda::AllocateBuffers()
     }
 }
 
+namespace {
+
+// The buffers carry no alignment guarantee for the type, so values are copied out.
+template <typename T> T Load(const char *data)
+{
+    T value;
+    std::memcpy(&value, data, sizeof value);
+    return value;
+}
+
+} // namespace
+
 QVariant ReadValue(const XSQLVAR &var)
 {
     if ((var.sqltype & 1) && *var.sqlind == -1)
@@ -50,52 +62,27 @@ QVariant ReadValue(const XSQLVAR &var)
     switch (var.sqltype & ~1) {
     case SQL_TEXT:
         return QByteArray(data, var.sqllen);
-    case SQL_VARYING: {
-        short length;
-        std::memcpy(&length, data, sizeof length);
-        return QByteArray(data + sizeof length, length);
-    }
-    case SQL_SHORT: {
-        short value;
-        std::memcpy(&value, data, sizeof value);
-        return qlonglong(value);
-    }
-    case SQL_LONG: {
-        ISC_LONG value;
-        std::memcpy(&value, data, sizeof value);
-        return qlonglong(value);
-    }
-    case SQL_INT64: {
-        ISC_INT64 value;
-        std::memcpy(&value, data, sizeof value);
-        return qlonglong(value);
-    }
-    case SQL_FLOAT: {
-        float value;
-        std::memcpy(&value, data, sizeof value);
-        return double(value);
-    }
+    case SQL_VARYING:
+        return QByteArray(data + sizeof(short), Load<short>(data));
+    case SQL_SHORT:
+        return qlonglong(Load<short>(data));
+    case SQL_LONG:
+        return qlonglong(Load<ISC_LONG>(data));
+    case SQL_INT64:
+        return qlonglong(Load<ISC_INT64>(data));
+    case SQL_FLOAT:
+        return double(Load<float>(data));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        double value;
-        std::memcpy(&value, data, sizeof value);
-        return value;
-    }
+    case SQL_D_FLOAT:
+        return Load<double>(data);
     case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP value;
-        std::memcpy(&value, data, sizeof value);
+        const auto value = Load<ISC_TIMESTAMP>(data);
         return qlonglong(value.timestamp_date) * TicksPerDay + qlonglong(value.timestamp_time);
     }
-    case SQL_TYPE_DATE: {
-        ISC_DATE value;
-        std::memcpy(&value, data, sizeof value);
-        return qlonglong(value);
-    }
-    case SQL_TYPE_TIME: {
-        ISC_TIME value;
-        std::memcpy(&value, data, sizeof value);
-        return qlonglong(value);
-    }
+    case SQL_TYPE_DATE:
+        return qlonglong(Load<ISC_DATE>(data));
+    case SQL_TYPE_TIME:
+        return qlonglong(Load<ISC_TIME>(data));
     case SQL_BOOLEAN:
         return bool(*reinterpret_cast<const unsigned char *>(data));
     case SQL_BLOB:
@@ -108,11 +95,6 @@ QVariant ReadValue(const XSQLVAR &var)
     }
 }
 
-ISC_QUAD BlobId(const XSQLVAR &var)
-{
-    ISC_QUAD id;
-    std::memcpy(&id, var.sqldata, sizeof id);
-    return id;
-}
+ISC_QUAD BlobId(const XSQLVAR &var) { return Load<ISC_QUAD>(var.sqldata); }
 
 } // namespace db::fb
