@@ -15,8 +15,7 @@ public:
     int Count() const override { return int(items_.size()); }
     QString Strings(int index) const override
     {
-        if (index < 0 || index >= Count())
-            rtl::RaiseListIndexError(index);
+        CheckIndex(index);
         return items_.at(index);
     }
     void Add(const QString &text) override

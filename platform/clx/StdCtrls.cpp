@@ -95,8 +95,7 @@ public:
     int Count() const override { return combo_->count(); }
     QString Strings(int index) const override
     {
-        if (index < 0 || index >= Count())
-            rtl::RaiseListIndexError(index);
+        CheckIndex(index);
         return combo_->itemText(index);
     }
     // Changing the list leaves the text the user sees alone.
@@ -155,8 +154,7 @@ public:
     }
     QString Strings(int index) const override
     {
-        if (index < 0 || index >= Count())
-            rtl::RaiseListIndexError(index);
+        CheckIndex(index);
         return memo_->document()->findBlockByNumber(index).text();
     }
     void Add(const QString &text) override

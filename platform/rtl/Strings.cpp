@@ -46,10 +46,15 @@ QString TStrings::Values(const QString &name) const
     return QString();
 }
 
-QString TStringList::Strings(int index) const
+void TStrings::CheckIndex(int index) const
 {
     if (index < 0 || index >= Count())
         RaiseListIndexError(index);
+}
+
+QString TStringList::Strings(int index) const
+{
+    CheckIndex(index);
     return lines_.at(index);
 }
 

@@ -21,6 +21,10 @@ public:
     QStringList ToList() const;
     // The value of the first "name=value" line whose name matches, case-insensitively.
     QString Values(const QString &name) const;
+
+protected:
+    // Raises the list-index error for an index outside 0..Count()-1.
+    void CheckIndex(int index) const;
 };
 
 class TStringList : public TStrings {
