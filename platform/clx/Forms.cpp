@@ -159,7 +159,8 @@ void TForm::Loaded()
 void TForm::ScaleToFont()
 {
     const QFontMetrics metrics(Widget()->font());
-    if (textHeight_ <= 0 || textWidth_ <= 0)
+    // Without stored metrics, or without a font to measure, the layout stays as stored.
+    if (textHeight_ <= 0 || textWidth_ <= 0 || metrics.averageCharWidth() <= 0 || metrics.height() <= 0)
         return;
     const double horizontal = double(metrics.averageCharWidth()) / textWidth_;
     const double vertical = double(metrics.height()) / textHeight_;
