@@ -1,5 +1,7 @@
 #include "FormChain.h"
 
+#include "StoredConnection.h"
+
 #include <stdexcept>
 
 namespace bench {
@@ -20,28 +22,8 @@ TFormChain::TFormChain(const std::string &database)
       DataSetProvider1(Make<db::TDataSetProvider>(*this, "DataSetProvider1")),
       ClientDataSet1(Make<db::TClientDataSet>(*this, "ClientDataSet1"))
 {
-    IbDataBase1.SetConnectionName(QStringLiteral("IBLocal"));
-    IbDataBase1.SetDriverName(QStringLiteral("Interbase"));
-    IbDataBase1.SetGetDriverFunc(QStringLiteral("getSQLDriverINTERBASE"));
-    IbDataBase1.SetLibraryName(QStringLiteral("libsqlib.so.1"));
-    IbDataBase1.SetVendorLib(QStringLiteral("libfbclient.so.2"));
-    IbDataBase1.SetLoginPrompt(false);
     // The password stays empty: the client library takes ISC_PASSWORD.
-    IbDataBase1.Params().Assign({
-        QStringLiteral("DriverName=INTERBASE"),
-        QStringLiteral("BlobSize=-1"),
-        QStringLiteral("CommitRetain=True"),
-        QStringLiteral("Database=") + QString::fromStdString(database),
-        QStringLiteral("ErrorResourceFile=./DbxIbErr.msg"),
-        QStringLiteral("Interbase TransIsolation=ReadCommited"),
-        QStringLiteral("LocaleCode=0x0000"),
-        QStringLiteral("Password="),
-        QStringLiteral("RoleName=RoleName"),
-        QStringLiteral("ServerCharSet="),
-        QStringLiteral("SQLDialect=1"),
-        QStringLiteral("User_Name=sysdba"),
-        QStringLiteral("WaitOnLocks=True"),
-    });
+    testsupport::ApplyStoredSettings(IbDataBase1, database);
     Table1.SetMaxBlobSize(32);
     Table1.SetSQLConnection(&IbDataBase1);
     DataSetProvider1.SetDataSet(&Table1);

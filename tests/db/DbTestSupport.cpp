@@ -1,5 +1,7 @@
 #include "DbTestSupport.h"
 
+#include "StoredConnection.h"
+
 #include "db/fb/Statement.h"
 
 #include <QDir>
@@ -131,27 +133,7 @@ db::TSQLConnection &MakeConnection(rtl::TComponent &owner, const std::string &da
                                    const std::string &password, const QString &name)
 {
     auto &connection = Make<db::TSQLConnection>(owner, name);
-    connection.SetConnectionName(QStringLiteral("IBLocal"));
-    connection.SetDriverName(QStringLiteral("Interbase"));
-    connection.SetGetDriverFunc(QStringLiteral("getSQLDriverINTERBASE"));
-    connection.SetLibraryName(QStringLiteral("libsqlib.so.1"));
-    connection.SetVendorLib(QStringLiteral("libfbclient.so.2"));
-    connection.SetLoginPrompt(false);
-    connection.Params().Assign({
-        QStringLiteral("DriverName=INTERBASE"),
-        QStringLiteral("BlobSize=-1"),
-        QStringLiteral("CommitRetain=True"),
-        QStringLiteral("Database=") + QString::fromStdString(database),
-        QStringLiteral("ErrorResourceFile=./DbxIbErr.msg"),
-        QStringLiteral("Interbase TransIsolation=ReadCommited"),
-        QStringLiteral("LocaleCode=0x0000"),
-        QStringLiteral("Password=") + QString::fromStdString(password),
-        QStringLiteral("RoleName=RoleName"),
-        QStringLiteral("ServerCharSet="),
-        QStringLiteral("SQLDialect=") + QString::number(dialect),
-        QStringLiteral("User_Name=sysdba"),
-        QStringLiteral("WaitOnLocks=True"),
-    });
+    testsupport::ApplyStoredSettings(connection, database, dialect, password);
     return connection;
 }
 
