@@ -8,13 +8,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include <limits>
+
 namespace clx {
 namespace {
-
-bool IsTextField(db::TFieldType type)
-{
-    return type == db::ftString || type == db::ftFixedChar || type == db::ftWideString;
-}
 
 void Forward(QWidget *to, const QKeyEvent &key)
 {
@@ -30,11 +27,10 @@ QWidget *DBGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
 {
     auto *editor = new QLineEdit(parent);
     editor->setFrame(false);
-    if (const db::TDataSet *dataSet = grid_.ActiveDataSet()) {
-        const db::TFieldDef &field = dataSet->Field(index.column());
-        if (IsTextField(field.DataType) && field.Size > 0)
-            editor->setMaxLength(field.Size);
-    }
+    // The editor's limit counts UTF-16 units, the column counts characters of
+    // its own set: no limit here cuts a loaded or pasted text. A text too long
+    // for its column is refused when it is written back, on its row.
+    editor->setMaxLength(std::numeric_limits<int>::max());
     editor_ = editor;
     index_ = index;
     loadedText_.clear();

@@ -141,14 +141,14 @@ int TClientDataSet::ApplyUpdates(int MaxErrors)
     CheckBrowseMode();
     struct TSource {
         TRecord *Record;
-        bool Deleted;
+        bool Shown;  // in the grid's rows, not a deletion hidden from it
     };
     std::vector<TSource> sources;
     for (TRecord &record : rows_)
         if (record.Status != TUpdateStatus::usUnmodified)
-            sources.push_back({&record, false});
+            sources.push_back({&record, true});
     for (TRecord &record : deleted_)
-        sources.push_back({&record, true});
+        sources.push_back({&record, false});
     if (sources.empty())
         return 0;
     std::stable_sort(sources.begin(), sources.end(), [](const TSource &a, const TSource &b) {
@@ -169,7 +169,8 @@ int TClientDataSet::ApplyUpdates(int MaxErrors)
     for (size_t i = 0; i < changes.size(); ++i) {
         TRecord &record = *sources[i].Record;
         if (changes[i].Applied) {
-            record.Status = sources[i].Deleted ? TUpdateStatus::usDeleted : TUpdateStatus::usUnmodified;
+            if (record.Status != TUpdateStatus::usDeleted)
+                record.Status = TUpdateStatus::usUnmodified;
             record.Original.reset();
             record.Error.clear();
             record.ChangeOrder = 0;
@@ -177,14 +178,39 @@ int TClientDataSet::ApplyUpdates(int MaxErrors)
             record.Error = changes[i].Error;
         }
     }
-    std::vector<int> changedRows;
     for (const TSource &source : sources)
-        if (!source.Deleted)
-            changedRows.push_back(int(source.Record - rows_.data()));
-    std::erase_if(deleted_, [](const TRecord &record) { return !record.Original; });
-    for (int row : changedRows)
-        Notify(TDataEvent::RowChanged, row, 1);
+        if (source.Shown)
+            Notify(TDataEvent::RowChanged, int(source.Record - rows_.data()), 1);
+    ReconcileDeletions();
     return errors;
+}
+
+void TClientDataSet::ReconcileDeletions()
+{
+    for (int row = RecordCount() - 1; row >= 0; --row) {
+        const TRecord &record = rows_[size_t(row)];
+        if (record.Status != TUpdateStatus::usDeleted || record.Original)
+            continue;
+        rows_.erase(rows_.begin() + row);
+        if (row < recNo_ || recNo_ == RecordCount())
+            --recNo_;
+        Notify(TDataEvent::RowRemoved, row, 1);
+    }
+    // The latest deletion first, so that each row finds the neighbours it had.
+    std::sort(deleted_.begin(), deleted_.end(), [](const TRecord &a, const TRecord &b) {
+        return a.ChangeOrder > b.ChangeOrder;
+    });
+    for (TRecord &record : deleted_) {
+        if (!record.Original)
+            continue;
+        const int row = std::clamp(record.DeletedAt, 0, RecordCount());
+        rows_.insert(rows_.begin() + row, std::move(record));
+        if (row <= recNo_ || recNo_ < 0)
+            ++recNo_;
+        Notify(TDataEvent::RowInserted, row, 1);
+    }
+    deleted_.clear();
+    Notify(TDataEvent::StateChanged);
 }
 
 void TClientDataSet::Refresh()

@@ -72,6 +72,7 @@ private:
         TUpdateStatus Status = TUpdateStatus::usUnmodified;
         QString Error;
         unsigned long long ChangeOrder = 0;     // when it first changed
+        int DeletedAt = -1;                     // its row when it was deleted
     };
 
     void OpenData();
@@ -86,6 +87,9 @@ private:
     void CheckField(int field) const;
     const TRowValues &RowValues(int row) const;
     void MarkChanged(TRecord &record);
+    // After a write-back: rows whose deletion was written leave the grid, rows
+    // whose deletion failed come back at their place, still pending.
+    void ReconcileDeletions();
     void StartInsert(int position);
     [[noreturn]] void Raise(const QString &message) const;
 

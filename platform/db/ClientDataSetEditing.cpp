@@ -58,8 +58,9 @@ bool TClientDataSet::FieldEditable(int row, int field) const
 {
     CheckField(field);
     const TColumn &column = metadata_->Columns[size_t(field)];
+    // A row whose deletion is pending only shows what the database still holds.
     if (column.Def.DataType == ftBlob || column.Def.DataType == ftArray ||
-        column.Def.DataType == ftUnknown)
+        column.Def.DataType == ftUnknown || RowStatus(row) == TUpdateStatus::usDeleted)
         return false;
     return !IsCutBlob(RowValues(row)[size_t(field)]);
 }
@@ -250,6 +251,7 @@ void TClientDataSet::Delete()
             record.Original = std::make_unique<TRowValues>(record.Values);
         record.Status = TUpdateStatus::usDeleted;
         record.Error.clear();
+        record.DeletedAt = row;
         MarkChanged(record);
         deleted_.push_back(std::move(record));
     }

@@ -27,9 +27,19 @@ public:
     {
         return SqlIdentifier(metadata_.Columns[size_t(field)].Def.Name, metadata_.Dialect);
     }
+    // Raises for a text longer than its column holds, which the database
+    // would refuse anyway, and which must never be cut on the way.
     fb::TParam Param(int field, const QVariant &value) const
     {
         const TColumn &column = metadata_.Columns[size_t(field)];
+        const bool text = column.SqlType == SQL_TEXT || column.SqlType == SQL_VARYING;
+        if (text && value.metaType() == QMetaType::fromType<QByteArray>() &&
+            value.toByteArray().size() > column.Length)
+            throw rtl::EDatabaseError(
+                QStringLiteral("The value of field %1 is %2 bytes long; the column holds at most %3 bytes")
+                    .arg(rtl::AnsiToWide(column.Def.Name))
+                    .arg(value.toByteArray().size())
+                    .arg(column.Length));
         return {value, column.SqlType, column.Scale};
     }
     // "A = ? AND B IS NULL ..." over the given fields' fetched values.

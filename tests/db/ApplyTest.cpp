@@ -1,6 +1,7 @@
 #include "DbTestSupport.h"
 
 #include "db/fb/Statement.h"
+#include "db/fb/Status.h"
 #include "rtl/Exceptions.h"
 
 using namespace dbtest;
@@ -23,7 +24,8 @@ protected:
                        "CREATE TABLE SEM_CHAVE (A INTEGER, B VARCHAR(10));\n"
                        "INSERT INTO SEM_CHAVE VALUES (1, 'x');\n"
                        "INSERT INTO SEM_CHAVE VALUES (1, 'x');\n"
-                       "INSERT INTO SEM_CHAVE VALUES (2, 'y');\n");
+                       "INSERT INTO SEM_CHAVE VALUES (2, 'y');\n"
+                       "CREATE TABLE LONGO (ID INTEGER, T VARCHAR(32765));\n");
     }
     TChain Open(const std::string &table)
     {
@@ -210,6 +212,24 @@ TEST_F(ApplyTest, MaxErrorsZeroUndoesTheWholeBatch)
     EXPECT_EQ(chain.Client->ApplyUpdates(0), 1);
     EXPECT_EQ(chain.Client->RowStatus(0), TUpdateStatus::usModified);
     EXPECT_EQ(Items()[0][2], QStringLiteral("1"));
+}
+
+// The length of a text parameter travels in 16 bits: a longer text is refused, never wrapped.
+TEST_F(ApplyTest, TextParametersAreWrittenWholeOrRefused)
+{
+    db::TSQLConnection &connection = MakeConnection(owner_, database_);
+    connection.Open();
+    connection.StartTransaction();
+    db::fb::TStatement insert(connection.Transaction(), "INSERT INTO LONGO (ID, T) VALUES (?, ?)", 1);
+    for (const auto &[bytes, fits] : {std::pair{32765, true}, {32768, false}, {65541, false}}) {
+        const std::vector<db::fb::TParam> params{{qlonglong(bytes)}, {QByteArray(bytes, 'z')}};
+        if (fits)
+            EXPECT_NO_THROW(insert.Execute(params)) << bytes;
+        else
+            EXPECT_THROW(insert.Execute(params), db::fb::EFbError) << bytes;
+    }
+    connection.Commit();
+    EXPECT_EQ(Select(database_, "SELECT ID, OCTET_LENGTH(T) FROM LONGO"), (Table{{"32765", "32765"}}));
 }
 
 } // namespace

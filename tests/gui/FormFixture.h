@@ -8,6 +8,10 @@
 #include <QString>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 struct MessageBoxSeen {
     QString Text;

@@ -7,9 +7,12 @@
 #include "rtl/Exceptions.h"
 
 #include <cstring>
+#include <limits>
 
 namespace db::fb {
 namespace {
+
+constexpr qsizetype MaxTextParamBytes = std::numeric_limits<short>::max();
 
 // Reads a little-endian integer of the info buffers.
 long long InfoInteger(const char *data, int length)
@@ -103,6 +106,13 @@ void TStatement::Bind(int index, const TParam &param)
     switch (value.metaType().id()) {
     case QMetaType::QByteArray: {
         const QByteArray text = value.toByteArray();
+        // sqllen is 16 bits: a longer text would wrap and reach the database cut.
+        if (text.size() > MaxTextParamBytes)
+            throw EFbError(QStringLiteral("A text of %1 bytes cannot be written: a text value holds at "
+                                          "most %2 bytes")
+                               .arg(text.size())
+                               .arg(MaxTextParamBytes),
+                           false);
         put(SQL_TEXT, text.constData(), size_t(text.size()));
         return;
     }
