@@ -1,6 +1,6 @@
 // Benchmarks of opening a table, paging and writing back, each against the
 // least the client library must do, measured side by side in one run on a
-// private server.
+// private server; and of the program's start-up against a bare Qt window.
 #include "BenchDatabase.h"
 #include "FormChain.h"
 #include "Measures.h"
@@ -17,10 +17,19 @@
 
 namespace {
 
+// Measures only the start-up, which needs no database server.
+constexpr const char *StartupOnlyOption = "--startup";
+
 void Print(const std::string &line)
 {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+}
+
+void RunStartup()
+{
+    const bench::TStartupTimes startup = bench::MeasureStartup(15);
+    Print(bench::RatioLine("start-up to the main window's map/bare Qt window", startup.Program, startup.Bare, 1.3));
 }
 
 void Run()
@@ -53,6 +62,8 @@ void Run()
 
     const bench::TApplyTimes apply = bench::MeasureApply(chain, settings, 11);
     Print(bench::RatioLine("S v 1000 rows/bare 1000 updates", apply.ApplyUpdates, apply.Floor, 3));
+
+    RunStartup();
 }
 
 } // namespace
@@ -63,6 +74,8 @@ int main(int argc, char **argv)
     try {
         if (argc == 3 && std::string(argv[1]) == bench::PacketRunOption)
             bench::RunPackets(argv[2]);
+        else if (argc == 2 && std::string(argv[1]) == StartupOnlyOption)
+            RunStartup();
         else
             Run();
     } catch (const rtl::Exception &error) {

@@ -38,4 +38,11 @@ struct TApplyTimes {
 };
 TApplyTimes MeasureApply(TFormChain &chain, const db::TConnectionSettings &settings, int runs);
 
+struct TStartupTimes {
+    double Program = 0;  // from starting the program to the map of its main window
+    double Bare = 0;     // the same for a bare Qt window of the main form's size
+};
+// Needs no database: the program connects only when asked to.
+TStartupTimes MeasureStartup(int runs);
+
 } // namespace bench

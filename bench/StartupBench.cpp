@@ -1,0 +1,24 @@
+#include "Measures.h"
+#include "PrivateDisplay.h"
+#include "Timing.h"
+
+namespace bench {
+
+TStartupTimes MeasureStartup(int runs)
+{
+    TPrivateDisplay display;
+    std::vector<double> program, bare;
+    // Taking turns spreads any drift of the machine over both; the first round
+    // fills the font and file caches and is not counted.
+    for (int run = 0; run <= runs; ++run) {
+        const double programTime = display.TimeToFirstMap(TABULON_BENCH_PROGRAM);
+        const double bareTime = display.TimeToFirstMap(TABULON_BENCH_BARE_WINDOW);
+        if (run > 0) {
+            program.push_back(programTime);
+            bare.push_back(bareTime);
+        }
+    }
+    return {Median(program), Median(bare)};
+}
+
+} // namespace bench
