@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "FontWarmUp.h"
 #include "Forms.h"
 #include "Registration.h"
 #include "rtl/Exceptions.h"
@@ -52,8 +53,12 @@ QString MessageWithPeriod(const QString &message)
 }
 
 TApplication::TApplication(int &argc, char **argv)
-    : rtl::TComponent(nullptr), app_(std::make_unique<QApplication>(argc, argv))
+    : rtl::TComponent(nullptr)
 {
+    {
+        const TFontWarmUp fonts;
+        app_ = std::make_unique<QApplication>(argc, argv);
+    }
     title_ = TitleFromProgramName(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
 }
 
