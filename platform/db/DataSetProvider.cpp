@@ -45,7 +45,7 @@ std::shared_ptr<const TPacketMetadata> TDataSetProvider::Metadata() const
     metadata->TableName = table.RelationName();
     metadata->Columns = table.Columns();
     metadata->Dialect = table.SQLDialect();
-    for (const AnsiString &key : table.PrimaryKey())
+    for (const AnsiString &key : table.KeyColumns())
         for (int i = 0; i < int(metadata->Columns.size()); ++i)
             if (metadata->Columns[size_t(i)].Def.Name == key)
                 metadata->KeyFields.push_back(i);

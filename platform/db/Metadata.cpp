@@ -3,6 +3,8 @@
 #include "db/Identifiers.h"
 #include "db/fb/Statement.h"
 
+#include <algorithm>
+
 namespace db {
 namespace {
 
@@ -56,7 +58,8 @@ TIndexInfo LoadIndexes(fb::TTransaction &transaction, int dialect, const AnsiStr
         transaction,
         "SELECT I.RDB$INDEX_NAME, I.RDB$UNIQUE_FLAG, I.RDB$INDEX_TYPE, S.RDB$FIELD_NAME,"
         " (SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS C"
-        "   WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY')"
+        "   WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'),"
+        " I.RDB$INDEX_INACTIVE"
         " FROM RDB$INDICES I"
         " LEFT JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME"
         " WHERE I.RDB$RELATION_NAME = ?"
@@ -64,24 +67,37 @@ TIndexInfo LoadIndexes(fb::TTransaction &transaction, int dialect, const AnsiStr
         dialect);
     statement.Execute({Text(relation)});
 
-    auto isField = [&fields](const AnsiString &name) {
+    auto field = [&fields](const AnsiString &name) -> const TFieldDef * {
         for (int i = 0; i < fields.Count(); ++i)
             if (fields.Items(i).Name == name)
-                return true;
-        return false;
+                return &fields.Items(i);
+        return nullptr;
+    };
+    auto allRequired = [&field](const std::vector<AnsiString> &columns) {
+        return std::all_of(columns.begin(), columns.end(), [&field](const AnsiString &name) {
+            const TFieldDef *def = field(name);
+            return def && def->Required;
+        });
     };
 
     TIndexInfo info;
     TIndexDef current;
     std::vector<AnsiString> columns;
     bool primary = false;
+    bool active = true;
+    // Without a primary key, the narrowest active unique index over NOT NULL
+    // columns identifies a row just as well: no two rows share its values.
+    std::vector<AnsiString> uniqueKey;
     auto finish = [&] {
-        if (current.Name.empty() || columns.empty() || !isField(columns.front()))
+        if (current.Name.empty() || columns.empty() || !field(columns.front()))
             return;
         for (const AnsiString &column : columns)
             current.Fields += (current.Fields.empty() ? "" : ";") + column;
         if (primary)
-            info.PrimaryKey = columns;
+            info.KeyColumns = columns;
+        else if (current.Options.Contains(ixUnique) && active && allRequired(columns) &&
+                 (uniqueKey.empty() || columns.size() < uniqueKey.size()))
+            uniqueKey = columns;
         info.Defs.Add(current);
     };
     while (statement.Fetch()) {
@@ -92,6 +108,7 @@ TIndexInfo LoadIndexes(fb::TTransaction &transaction, int dialect, const AnsiStr
             current.Name = name;
             columns.clear();
             primary = statement.Value(4).toLongLong() > 0;
+            active = statement.Value(5).toLongLong() != 1;
             if (primary)
                 current.Options.Include(ixPrimary);
             if (statement.Value(1).toLongLong() == 1)
@@ -103,6 +120,8 @@ TIndexInfo LoadIndexes(fb::TTransaction &transaction, int dialect, const AnsiStr
             columns.push_back(TrimmedName(statement.Value(3)));
     }
     finish();
+    if (info.KeyColumns.empty())
+        info.KeyColumns = std::move(uniqueKey);
     return info;
 }
 

@@ -23,11 +23,13 @@ std::map<int, int> CharacterSetWidths(fb::TTransaction &transaction, int dialect
 
 struct TIndexInfo {
     TIndexDefs Defs;
-    std::vector<AnsiString> PrimaryKey;  // the primary key's columns in order, or empty
+    std::vector<AnsiString> KeyColumns;  // the columns that identify a row, in order, or empty
 };
 
 // The relation's indexes by name, their columns in segment order. An index
 // whose first column is not one of the fields (an expression index) is left out.
+// The key columns are the primary key's, else those of the narrowest active
+// unique index over fields that are all Required.
 TIndexInfo LoadIndexes(fb::TTransaction &transaction, int dialect, const AnsiString &relation,
                        const TFieldDefs &fields);
 

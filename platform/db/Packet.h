@@ -16,7 +16,7 @@ using TRowValues = std::vector<QVariant>;
 struct TPacketMetadata {
     AnsiString TableName;        // as the database reports it
     TColumns Columns;
-    std::vector<int> KeyFields;  // the primary key's columns
+    std::vector<int> KeyFields;  // the columns that identify a row (TSQLTable::KeyColumns)
     int Dialect = 3;
 };
 

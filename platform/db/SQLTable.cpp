@@ -107,7 +107,7 @@ void TSQLTable::OpenCursor()
 
     TIndexInfo indexes = LoadIndexes(*transaction_, dialect, relationName_, fieldDefs_);
     indexDefs_ = std::move(indexes.Defs);
-    primaryKey_ = std::move(indexes.PrimaryKey);
+    keyColumns_ = std::move(indexes.KeyColumns);
     statement_->Execute();
     eof_ = false;
 }
@@ -167,7 +167,7 @@ void TSQLTable::CloseQuietly() noexcept
         transaction_.reset();
     }
     indexDefs_.Clear();
-    primaryKey_.clear();
+    keyColumns_.clear();
     eof_ = false;
 }
 

@@ -52,7 +52,9 @@ public:
     // The open table's cursor, as the provider reads it.
     const AnsiString &RelationName() const { return relationName_; }
     const TColumns &Columns() const { return columns_; }
-    const std::vector<AnsiString> &PrimaryKey() const { return primaryKey_; }
+    // The primary key's columns; without one, those of the narrowest active
+    // unique index whose columns are all NOT NULL; else none.
+    const std::vector<AnsiString> &KeyColumns() const { return keyColumns_; }
     int SQLDialect() const;
     // Appends up to count rows (all that are left when count is negative) and
     // yields how many came.
@@ -72,7 +74,7 @@ private:
     TFieldDefs fieldDefs_;
     TIndexDefs indexDefs_;
     TColumns columns_;
-    std::vector<AnsiString> primaryKey_;
+    std::vector<AnsiString> keyColumns_;
     std::unique_ptr<fb::TTransaction> transaction_;
     std::unique_ptr<fb::TStatement> statement_;
     bool eof_ = false;

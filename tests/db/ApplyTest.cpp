@@ -25,7 +25,11 @@ protected:
                        "INSERT INTO SEM_CHAVE VALUES (1, 'x');\n"
                        "INSERT INTO SEM_CHAVE VALUES (1, 'x');\n"
                        "INSERT INTO SEM_CHAVE VALUES (2, 'y');\n"
-                       "CREATE TABLE LONGO (ID INTEGER, T VARCHAR(32765));\n");
+                       "CREATE TABLE LONGO (ID INTEGER, T VARCHAR(32765));\n"
+                       "CREATE TABLE UNICO (CODIGO VARCHAR(10) NOT NULL UNIQUE, V INTEGER);\n"
+                       "INSERT INTO UNICO VALUES ('a', 1);\n"
+                       "INSERT INTO UNICO VALUES ('b', 1);\n"
+                       "INSERT INTO UNICO VALUES ('c', 1);\n");
     }
     TChain Open(const std::string &table)
     {
@@ -153,6 +157,18 @@ TEST_F(ApplyTest, WithoutKeyAChangeMatchingTwoRowsIsUndoneAndADeleteFails)
     EXPECT_TRUE(chain.Client->HasPendingChanges());
     EXPECT_EQ(Select(database_, "SELECT A, B FROM SEM_CHAVE ORDER BY A, B"),
               (Table{{"1", "x"}, {"1", "x"}, {"2", "y"}}));
+}
+
+TEST_F(ApplyTest, WithoutPrimaryKeyANotNullUniqueColumnFindsTheRow)
+{
+    TChain chain = Open("UNICO");
+    chain.Client->SetFieldText(1, QStringLiteral("2"));  // V = 1 alone would match all three rows
+    chain.Client->Post();
+    chain.Client->SetRecNo(2);
+    chain.Client->Delete();
+    EXPECT_EQ(chain.Client->ApplyUpdates(-1), 0) << chain.Client->RowError(0).toStdString();
+    EXPECT_FALSE(chain.Client->HasPendingChanges());
+    EXPECT_EQ(Select(database_, "SELECT CODIGO, V FROM UNICO ORDER BY CODIGO"), (Table{{"a", "2"}, {"b", "1"}}));
 }
 
 TEST_F(ApplyTest, InsertsDeletesAndNullsGoBack)

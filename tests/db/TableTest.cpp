@@ -96,7 +96,45 @@ TEST_F(TableDefsTest, LoadsIndexesByNameAndLeavesOutExpressionIndexes)
         EXPECT_EQ(index.Expression, "");
         EXPECT_TRUE(index.Options == expected[i].Options);
     }
-    EXPECT_EQ(chain.Table->PrimaryKey(), std::vector<rtl::AnsiString>{"C_INTEGER"});
+    EXPECT_EQ(chain.Table->KeyColumns(), std::vector<rtl::AnsiString>{"C_INTEGER"});
+}
+
+// Without a primary key, an active unique index whose columns are all NOT NULL
+// identifies a row; the one with the fewest columns is taken.
+TEST(TableKeyColumns, ComeFromThePrimaryKeyElseFromAUniqueIndexOverNotNullColumns)
+{
+    const std::string database = WorkDir() + "/keys.fdb";
+    CreateDatabase(database, 1,
+                   "CREATE TABLE COM_PK (A INTEGER NOT NULL UNIQUE, B INTEGER NOT NULL PRIMARY KEY);\n"
+                   "CREATE TABLE DOIS_UNICOS (A INTEGER NOT NULL, B INTEGER NOT NULL, C INTEGER NOT NULL);\n"
+                   "CREATE UNIQUE INDEX DU_AB ON DOIS_UNICOS (A, B);\n"
+                   "CREATE UNIQUE INDEX DU_C ON DOIS_UNICOS (C);\n"
+                   "CREATE TABLE UNICO_NULO (A INTEGER NOT NULL, B INTEGER);\n"
+                   "CREATE UNIQUE INDEX UN_AB ON UNICO_NULO (A, B);\n"
+                   "CREATE TABLE UNICO_INATIVO (A INTEGER NOT NULL);\n"
+                   "CREATE UNIQUE INDEX UI_A ON UNICO_INATIVO (A);\n"
+                   "ALTER INDEX UI_A INACTIVE;\n"
+                   "CREATE TABLE SO_INDICE (A INTEGER NOT NULL);\n"
+                   "CREATE INDEX SI_A ON SO_INDICE (A);\n");
+    const struct {
+        const char *Table;
+        std::vector<rtl::AnsiString> Key;
+    } cases[] = {
+        {"COM_PK", {"B"}},
+        {"DOIS_UNICOS", {"C"}},
+        {"UNICO_NULO", {}},
+        {"UNICO_INATIVO", {}},
+        {"SO_INDICE", {}},
+    };
+    TTestOwner owner;
+    TChain chain = MakeChain(owner, database, "COM_PK");
+    for (const auto &expected : cases) {
+        SCOPED_TRACE(expected.Table);
+        chain.Table->SetTableName(expected.Table);
+        chain.Table->Open();
+        EXPECT_EQ(chain.Table->KeyColumns(), expected.Key);
+        chain.Table->Close();
+    }
 }
 
 TEST_F(TableDefsTest, FieldDefsOutliveCloseIndexDefsDoNot)
