@@ -83,6 +83,8 @@ TConnectionSettings ReadConnectionSettings(const rtl::TStrings &params, const QS
     tail += char(Switch(params, "WaitOnLocks") ? isc_tpb_wait : isc_tpb_nowait);
     settings.WriteTpb = std::string(1, char(isc_tpb_version3)) + char(isc_tpb_write) + tail;
     settings.ReadTpb = std::string(1, char(isc_tpb_version3)) + char(isc_tpb_read) + tail;
+    settings.CursorTpb = std::string(1, char(isc_tpb_version3)) + char(isc_tpb_read) +
+                         char(isc_tpb_concurrency) + char(isc_tpb_nowait);
     settings.CommitRetain = Switch(params, "CommitRetain");
     return settings;
 }

@@ -11,7 +11,10 @@ struct TConnectionSettings {
     std::string Database;      // a path: embedded; "host:path" or "host/port:path": a server
     std::string Dpb;           // attach parameters, the password only when one is given
     std::string WriteTpb;      // for writing back
-    std::string ReadTpb;       // for reading tables and metadata
+    std::string ReadTpb;       // for reading metadata
+    // For a table's cursor: a read-only snapshot, so that rows fetched later
+    // continue the table as it was opened, without the rows written since.
+    std::string CursorTpb;
     int Dialect = 3;
     bool CommitRetain = false;
 };

@@ -96,6 +96,11 @@ std::unique_ptr<fb::TTransaction> TSQLConnection::StartReadTransaction()
     return std::make_unique<fb::TTransaction>(Attachment(), settings_.ReadTpb);
 }
 
+std::unique_ptr<fb::TTransaction> TSQLConnection::StartCursorTransaction()
+{
+    return std::make_unique<fb::TTransaction>(Attachment(), settings_.CursorTpb);
+}
+
 std::unique_ptr<fb::TTransaction> TSQLConnection::StartWriteTransaction()
 {
     return std::make_unique<fb::TTransaction>(Attachment(), settings_.WriteTpb);

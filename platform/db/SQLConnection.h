@@ -62,6 +62,7 @@ public:
     fb::TAttachment &Attachment();
     fb::TTransaction &Transaction();  // the active write-back transaction
     std::unique_ptr<fb::TTransaction> StartReadTransaction();
+    std::unique_ptr<fb::TTransaction> StartCursorTransaction();
     std::unique_ptr<fb::TTransaction> StartWriteTransaction();
     void RegisterTable(TSQLTable *table);
     void UnregisterTable(TSQLTable *table);

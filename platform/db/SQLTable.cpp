@@ -79,7 +79,7 @@ void TSQLTable::SetActive(bool active)
 void TSQLTable::OpenCursor()
 {
     const int dialect = connection_->SQLDialect();
-    transaction_ = connection_->StartReadTransaction();
+    transaction_ = connection_->StartCursorTransaction();
     const std::optional<AnsiString> relation = ResolveRelationName(*transaction_, dialect, tableName_);
     if (!relation)
         throw rtl::EDatabaseError(QStringLiteral("%1: Table \"%2\" does not exist")

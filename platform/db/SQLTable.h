@@ -19,9 +19,9 @@ class TSQLConnection;
 
 using TRowValues = std::vector<QVariant>;
 
-// All rows of one table or view, read through a cursor in a transaction of its
-// own. The name given is resolved against the database's relations; the query
-// is built only from the name the database reports.
+// All rows of one table or view, read through a cursor in a read-only snapshot
+// transaction of its own. The name given is resolved against the database's
+// relations; the query is built only from the name the database reports.
 class TSQLTable : public rtl::TComponent {
 public:
     explicit TSQLTable(rtl::TComponent *owner);

@@ -12,7 +12,7 @@ protected:
     {
         database_ = WorkDir() + "/packets.fdb";
         std::string body;
-        for (int rows : {0, 19, 20, 40, 45}) {
+        for (int rows : {0, 19, 20, 25, 40, 45}) {
             const std::string table = "N" + std::to_string(rows);
             body += "CREATE TABLE " + table + " (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20));\n";
             body += "COMMIT;\nSET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN\n"
@@ -65,6 +65,33 @@ TEST_F(PacketTest, ServesPacketsAndClosesTheTableAfterAShortOne)
         for (int row = 0; row < held; ++row)
             ASSERT_EQ(chain.Client->DisplayText(row, 0), QString::number(row + 1));
     }
+}
+
+TEST_F(PacketTest, LaterPacketsContinueTheTableAsItWasOpenedNotTheRowsWrittenSince)
+{
+    TChain chain = MakeChain(owner_, database_, "N25");
+    chain.Client->Open();
+    chain.Client->Append();
+    chain.Client->SetFieldText(0, QStringLiteral("100"));
+    chain.Client->Post();
+    ASSERT_EQ(chain.Client->ApplyUpdates(-1), 0);
+    // Rows 2 and 22 change in the database; only the one not yet fetched would show it.
+    chain.Client->SetRecNo(1);
+    chain.Client->SetFieldText(1, QStringLiteral("mudou"));
+    chain.Client->Post();
+    ASSERT_EQ(chain.Client->ApplyUpdates(-1), 0);
+    chain.Connection->ExecuteDirect("UPDATE N25 SET NOME = 'outro' WHERE ID = 22");
+
+    EXPECT_EQ(chain.Client->GetNextPacket(), 5);
+    EXPECT_EQ(chain.Client->RecordCount(), 26);
+    int hundreds = 0;
+    for (int row = 0; row < chain.Client->RecordCount(); ++row)
+        hundreds += chain.Client->DisplayText(row, 0) == QLatin1String("100") ? 1 : 0;
+    EXPECT_EQ(hundreds, 1);
+    EXPECT_EQ(chain.Client->DisplayText(22, 1), QStringLiteral("Linha 22"));
+    EXPECT_EQ(Select(database_, "SELECT COUNT(*) FROM N25"), (std::vector<std::vector<QString>>{{"26"}}));
+    EXPECT_EQ(Select(database_, "SELECT NOME FROM N25 WHERE ID IN (2, 22) ORDER BY ID"),
+              (std::vector<std::vector<QString>>{{"mudou"}, {"outro"}}));
 }
 
 TEST_F(PacketTest, ClosingDropsRowsAndResetsTheProvider)

@@ -1,6 +1,7 @@
 #include "FixtureDatabase.h"
 #include "FormFixture.h"
 
+#include "clx/DBCtrls.h"
 #include "clx/DBGrids.h"
 #include "clx/Forms.h"
 #include "clx/StdCtrls.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -105,6 +107,31 @@ TEST_F(WriteBackTest, FecharAndClosingTheWindowDropPendingEdits)
     EXPECT_EQ(action, clx::TCloseAction::caHide);
     EXPECT_FALSE(Form()->IbDataBase1->Connected());
     EXPECT_EQ(StoredNames(), QStringLiteral("<Nome 1> <Nome 2> <Nome 3> <Nome 4>"));
+}
+
+TEST_F(WriteBackTest, ARowInsertedBySvIsNotFetchedAgainByMais30)
+{
+    Form()->DBNavigator1->Button(clx::nbInsert)->click();
+    EditCell(0, fCodigo, QStringLiteral("100"));
+    EditCell(0, fNome, QStringLiteral("Novo"));
+    PostByMoving();
+    MessageBoxCatcher box;
+    Click(Form()->Button4);
+    ASSERT_FALSE(Form()->ClientDataSet1->HasPendingChanges()) << Form()->ClientDataSet1->RowError(0).toStdString();
+    Click(Form()->Button3);
+    Click(Form()->Button3);
+    box.ExpectNone();
+
+    db::TClientDataSet *rows = Form()->ClientDataSet1;
+    ASSERT_EQ(rows->RecordCount(), 46);
+    int shown = 0;
+    for (int row = 0; row < rows->RecordCount(); ++row)
+        shown += rows->DisplayText(row, fCodigo) == QLatin1String("100") ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    Form()->IbDataBase1->SetConnected(false);
+    EXPECT_EQ(Isql(database_, QStringLiteral("SET HEADING OFF; SELECT COUNT(*) FROM ACESSO WHERE CODIGO = 100;"))
+                  .simplified(),
+              QStringLiteral("1"));
 }
 
 TEST_F(WriteBackTest, SvWithNothingChangedShowsNothing)
