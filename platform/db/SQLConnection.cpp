@@ -42,12 +42,12 @@ bool TSQLConnection::SetStoredProperty(const QString &name, const rtl::TStoredVa
 
 void TSQLConnection::SetConnected(bool connected)
 {
-    if (connected == Connected())
+    if (connected && Connected())
         return;
+    if (attachment_)  // a lost one too, so that connecting attaches afresh
+        Disconnect();
     if (connected)
         Connect();
-    else
-        Disconnect();
 }
 
 void TSQLConnection::Connect()

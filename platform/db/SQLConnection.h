@@ -37,7 +37,9 @@ public:
     void SetLoginPrompt(bool prompt) { loginPrompt_ = prompt; }
     rtl::TStringList &Params() { return params_; }
 
-    bool Connected() const { return attachment_ != nullptr; }
+    // False once a call found the attachment lost (the server stopped, the
+    // network went away): connecting then lets it go and attaches afresh.
+    bool Connected() const { return attachment_ && !attachment_->Lost(); }
     // Connecting reads the parameters anew; disconnecting closes the tables
     // first and always releases the attachment, also when the server is gone.
     void SetConnected(bool connected);

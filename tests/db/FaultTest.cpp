@@ -136,4 +136,30 @@ TEST_F(FaultTest, ServerGoneInTheMiddleOfAWriteBackKeepsEveryChangePending)
               (std::vector<std::vector<QString>>{{"0"}}));
 }
 
+TEST_F(FaultTest, AfterTheServerIsBackTheNextWriteBackConnectsAfreshAndWritesWhatIsPending)
+{
+    TChain chain = Chain(owner_);
+    chain.Client->Open();
+    chain.Client->SetFieldText(1, QStringLiteral("-1"));
+    chain.Client->SetRecNo(1);
+    chain.Client->Delete();
+    StopServer(server_);
+
+    EXPECT_THROW(chain.Client->GetNextPacket(), rtl::EDatabaseError);
+    EXPECT_THROW(chain.Client->ApplyUpdates(-1), rtl::EDatabaseError);
+    EXPECT_FALSE(chain.Connection->Connected());
+    EXPECT_TRUE(chain.Client->HasPendingChanges());
+
+    server_ = StartOwnServer(server_.Dir);
+    UsePassword(*chain.Connection);
+    EXPECT_EQ(chain.Client->ApplyUpdates(-1), 0) << chain.Client->RowError(0).toStdString();
+    EXPECT_FALSE(chain.Client->HasPendingChanges());
+    // The place in the table is still lost: no packet may repeat rows held.
+    EXPECT_THROW(chain.Client->GetNextPacket(), rtl::EDatabaseError);
+    EXPECT_EQ(chain.Client->RecordCount(), 19);
+    EXPECT_EQ(Select(server_.Location(path_), "SELECT ID, V FROM LINHA WHERE ID <= 3 ORDER BY ID", 1,
+                     server_.Password),
+              (std::vector<std::vector<QString>>{{"1", "-1"}, {"3", "3"}}));
+}
+
 } // namespace

@@ -12,14 +12,14 @@ public:
     ~TBlob()
     {
         if (handle_) {
-            TStatus status(transaction_.Api());
+            TStatus status(transaction_.Attachment());
             transaction_.Api().isc_cancel_blob(status.Vector(), &handle_);
         }
     }
     isc_blob_handle *Handle() { return &handle_; }
     void Close()
     {
-        TStatus status(transaction_.Api());
+        TStatus status(transaction_.Attachment());
         transaction_.Api().isc_close_blob(status.Vector(), &handle_);
         status.Check();
     }
@@ -35,7 +35,7 @@ TBlobData ReadBlob(TTransaction &transaction, ISC_QUAD id, long long limit)
 {
     const TClientApi &api = transaction.Api();
     TBlob blob(transaction);
-    TStatus status(api);
+    TStatus status(transaction.Attachment());
     api.isc_open_blob2(status.Vector(), transaction.Attachment().Handle(), transaction.Handle(),
                        blob.Handle(), &id, 0, nullptr);
     status.Check();
@@ -65,7 +65,7 @@ ISC_QUAD WriteBlob(TTransaction &transaction, const QByteArray &data)
     const TClientApi &api = transaction.Api();
     TBlob blob(transaction);
     ISC_QUAD id{};
-    TStatus status(api);
+    TStatus status(transaction.Attachment());
     api.isc_create_blob2(status.Vector(), transaction.Attachment().Handle(), transaction.Handle(),
                          blob.Handle(), &id, 0, nullptr);
     status.Check();

@@ -76,7 +76,7 @@ struct TTeb {
 
 TTransaction::TTransaction(TAttachment &attachment, const std::string &tpb) : attachment_(attachment)
 {
-    TStatus status(Api());
+    TStatus status(attachment_);
     TTeb teb{attachment_.Handle(), long(tpb.size()), tpb.data()};
     Api().isc_start_multiple(status.Vector(), &handle_, 1, &teb);
     status.Check();
@@ -86,21 +86,21 @@ TTransaction::~TTransaction() { RollbackQuietly(); }
 
 void TTransaction::Commit()
 {
-    TStatus status(Api());
+    TStatus status(attachment_);
     Api().isc_commit_transaction(status.Vector(), &handle_);
     status.Check();
 }
 
 void TTransaction::CommitRetaining()
 {
-    TStatus status(Api());
+    TStatus status(attachment_);
     Api().isc_commit_retaining(status.Vector(), &handle_);
     status.Check();
 }
 
 void TTransaction::Rollback()
 {
-    TStatus status(Api());
+    TStatus status(attachment_);
     Api().isc_rollback_transaction(status.Vector(), &handle_);
     if (status.Failed() && status.ConnectionLost()) {
         RollbackQuietly();
@@ -113,7 +113,7 @@ void TTransaction::RollbackQuietly() noexcept
 {
     if (!handle_)
         return;
-    TStatus status(Api());
+    TStatus status(attachment_);
     Api().isc_rollback_transaction(status.Vector(), &handle_);
     if (handle_) {
         TStatus dropped(Api());

@@ -20,10 +20,15 @@ public:
     // Raises EDatabaseError after dropping the handle, unless the failure only
     // says that the server is gone.
     void Detach();
+    // A call failed because the server or the network is gone: every further
+    // call would fail the same way.
+    bool Lost() const { return lost_; }
+    void MarkLost() { lost_ = true; }
 
 private:
     const TClientApi &api_;
     isc_db_handle handle_ = 0;
+    bool lost_ = false;
 };
 
 // A transaction, rolled back when it is destroyed while still active.

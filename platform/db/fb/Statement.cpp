@@ -23,11 +23,12 @@ long long InfoInteger(const char *data, int length)
     return value;
 }
 
-void Describe(const TClientApi &api, isc_stmt_handle *handle, int dialect,
+void Describe(TAttachment &attachment, isc_stmt_handle *handle, int dialect,
               std::unique_ptr<TSqlda> &sqlda, bool input)
 {
+    const TClientApi &api = attachment.Api();
     auto describe = input ? api.isc_dsql_describe_bind : api.isc_dsql_describe;
-    TStatus status(api);
+    TStatus status(attachment);
     describe(status.Vector(), handle, (unsigned short)dialect, sqlda->Get());
     status.Check();
     if (sqlda->Count() > sqlda->Capacity()) {
@@ -45,19 +46,19 @@ TStatement::TStatement(TTransaction &transaction, const std::string &sql, int di
       input_(std::make_unique<TSqlda>(8))
 {
     const TClientApi &api = transaction_.Api();
-    TStatus status(api);
+    TStatus status(transaction_.Attachment());
     api.isc_dsql_allocate_statement(status.Vector(), transaction_.Attachment().Handle(), &handle_);
     status.Check();
     api.isc_dsql_prepare(status.Vector(), transaction_.Handle(), &handle_, 0, sql.c_str(),
                          (unsigned short)dialect_, output_->Get());
     if (status.Failed()) {
-        const EFbError error(status.Message(), status.ConnectionLost());
+        const EFbError error = status.Error();
         Release();
         throw error;
     }
     try {
-        Describe(api, &handle_, dialect_, output_, false);
-        Describe(api, &handle_, dialect_, input_, true);
+        Describe(transaction_.Attachment(), &handle_, dialect_, output_, false);
+        Describe(transaction_.Attachment(), &handle_, dialect_, input_, true);
     } catch (...) {
         Release();
         throw;
@@ -70,7 +71,7 @@ void TStatement::Release() noexcept
 {
     if (!handle_)
         return;
-    TStatus status(transaction_.Api());
+    TStatus status(transaction_.Attachment());
     transaction_.Api().isc_dsql_free_statement(status.Vector(), &handle_, DSQL_drop);
     handle_ = 0;
 }
@@ -153,7 +154,7 @@ void TStatement::Execute(const std::vector<TParam> &params)
                                       .arg(params.size()));
     for (int i = 0; i < ParamCount(); ++i)
         Bind(i, params[size_t(i)]);
-    TStatus status(transaction_.Api());
+    TStatus status(transaction_.Attachment());
     transaction_.Api().isc_dsql_execute(status.Vector(), transaction_.Handle(), &handle_,
                                         (unsigned short)dialect_,
                                         ParamCount() ? input_->Get() : nullptr);
@@ -162,7 +163,7 @@ void TStatement::Execute(const std::vector<TParam> &params)
 
 bool TStatement::Fetch()
 {
-    TStatus status(transaction_.Api());
+    TStatus status(transaction_.Attachment());
     const ISC_STATUS result = transaction_.Api().isc_dsql_fetch(
         status.Vector(), &handle_, (unsigned short)dialect_, output_->Get());
     if (result == 100)
@@ -175,7 +176,7 @@ long long TStatement::RowsAffected()
 {
     const char items[] = {isc_info_sql_records};
     char buffer[64];
-    TStatus status(transaction_.Api());
+    TStatus status(transaction_.Attachment());
     transaction_.Api().isc_dsql_sql_info(status.Vector(), &handle_, sizeof items, items,
                                          sizeof buffer, buffer);
     status.Check();
@@ -198,7 +199,7 @@ long long TStatement::RowsAffected()
 
 void ExecuteImmediate(TTransaction &transaction, const std::string &sql, int dialect)
 {
-    TStatus status(transaction.Api());
+    TStatus status(transaction.Attachment());
     transaction.Api().isc_dsql_execute_immediate(status.Vector(), transaction.Attachment().Handle(),
                                                  transaction.Handle(), 0, sql.c_str(),
                                                  (unsigned short)dialect, nullptr);

@@ -1,10 +1,13 @@
 #include "db/fb/Status.h"
 
+#include "db/fb/Handles.h"
 #include "rtl/Text.h"
 
 #include <QStringList>
 
 namespace db::fb {
+
+TStatus::TStatus(TAttachment &attachment) : api_(attachment.Api()), attachment_(&attachment) {}
 
 bool TStatus::ConnectionLost() const
 {
@@ -44,9 +47,14 @@ void TStatus::Check() const
         Raise();
 }
 
-void TStatus::Raise() const
+EFbError TStatus::Error() const
 {
-    throw EFbError(Message(), ConnectionLost());
+    const bool lost = ConnectionLost();
+    if (lost && attachment_)
+        attachment_->MarkLost();
+    return EFbError(Message(), lost);
 }
+
+void TStatus::Raise() const { throw Error(); }
 
 } // namespace db::fb
