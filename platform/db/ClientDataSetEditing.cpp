@@ -82,6 +82,10 @@ void TClientDataSet::SetFieldText(int field, const QString &text)
     CheckActive();
     CheckField(field);
     const TColumn &column = metadata_->Columns[size_t(field)];
+    // The text the cell shows already changes nothing: text the locale cannot
+    // read shows marks, which must not replace the bytes held.
+    if (recNo_ >= 0 && text == FieldDisplayText(column, RowValues(recNo_)[size_t(field)]))
+        return;
     const QVariant value = FieldValueFromText(column, text);
     if (state_ == TDataSetState::dsBrowse)
         Edit();

@@ -1,5 +1,6 @@
 #include "db/ConnectionParams.h"
 
+#include "db/CharacterSets.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Text.h"
 
@@ -61,7 +62,11 @@ TConnectionSettings ReadConnectionSettings(const rtl::TStrings &params, const QS
     const std::string role = Ansi(params.Values(QStringLiteral("RoleName")), "RoleName");
     if (!role.empty())
         AddItem(dpb, isc_dpb_sql_role_name, role, "RoleName");
-    const std::string charset = Ansi(params.Values(QStringLiteral("ServerCharSet")), "ServerCharSet");
+    // Without one given, the server converts to and from the locale's set, so
+    // that text of every declared character set arrives as the locale reads it.
+    std::string charset = Ansi(params.Values(QStringLiteral("ServerCharSet")), "ServerCharSet");
+    if (charset.empty())
+        charset = FirebirdCharacterSet(rtl::LocaleCodeset());
     if (!charset.empty())
         AddItem(dpb, isc_dpb_lc_ctype, charset, "ServerCharSet");
     dpb += char(isc_dpb_sql_dialect);

@@ -21,8 +21,9 @@ struct TConnectionSettings {
 
 // Reads User_Name, Password, RoleName, ServerCharSet, SQLDialect, WaitOnLocks,
 // CommitRetain, Database and "<driver> TransIsolation", the driver named by the
-// DriverName parameter or else by driverName. Raises
-// EDatabaseError for a value it cannot use.
+// DriverName parameter or else by driverName. An empty ServerCharSet asks for
+// the locale's character set (db/CharacterSets.h). Raises EDatabaseError for a
+// value it cannot use.
 TConnectionSettings ReadConnectionSettings(const rtl::TStrings &params, const QString &driverName);
 
 } // namespace db

@@ -61,8 +61,8 @@ QString TimeText(qlonglong ticks)
 
 QString DateText(qlonglong days) { return DateFromDays(days).toString(QStringLiteral("yyyy-MM-dd")); }
 
-// Text the locale cannot show whole: a BLOB cut inside a character loses the
-// partial character rather than all of its text.
+// A BLOB cut inside a character loses the partial character; bytes that the
+// locale still cannot read show as marks, never as an empty cell.
 QString WideText(const QByteArray &bytes, bool cut)
 {
     for (int drop = 0; drop <= (cut ? 3 : 0) && drop <= bytes.size(); ++drop) {
@@ -70,7 +70,7 @@ QString WideText(const QByteArray &bytes, bool cut)
         if (!text.isEmpty() || bytes.size() == drop)
             return text;
     }
-    return QString();
+    return rtl::AnsiToWideMarked(bytes.toStdString());
 }
 
 } // namespace

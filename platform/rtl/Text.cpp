@@ -1,6 +1,7 @@
 #include "Text.h"
 
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <langinfo.h>
 #include <memory>
@@ -12,9 +13,13 @@ struct IconvCloser {
     void operator()(iconv_t cd) const { iconv_close(cd); }
 };
 
-// Runs iconv over the whole input; nullopt-like empty result with ok=false on any
-// character that does not convert.
-bool Convert(const char *to, const char *from, const char *in, size_t inLength, std::string &out)
+constexpr char ReplacementUtf8[] = "\xEF\xBF\xBD";
+
+// Runs iconv over the whole input; false on any character that does not
+// convert, unless marked (into UTF-8 only), which puts U+FFFD for each byte
+// that does not.
+bool Convert(const char *to, const char *from, const char *in, size_t inLength, std::string &out,
+             bool marked = false)
 {
     iconv_t cd = iconv_open(to, from);
     if (cd == iconv_t(-1))
@@ -27,7 +32,18 @@ bool Convert(const char *to, const char *from, const char *in, size_t inLength, 
     size_t targetLeft = out.size();
     while (sourceLeft > 0) {
         if (iconv(cd, &source, &sourceLeft, &target, &targetLeft) == size_t(-1)) {
-            if (errno != E2BIG)
+            const bool undecodable = errno == EILSEQ || errno == EINVAL;
+            if (undecodable && !marked)
+                return false;
+            if (undecodable && targetLeft >= 3) {
+                std::memcpy(target, ReplacementUtf8, 3);
+                target += 3;
+                targetLeft -= 3;
+                ++source;
+                --sourceLeft;
+                continue;
+            }
+            if (!undecodable && errno != E2BIG)
                 return false;
             const size_t used = size_t(target - out.data());
             out.resize(out.size() * 2);
@@ -41,15 +57,22 @@ bool Convert(const char *to, const char *from, const char *in, size_t inLength, 
     return true;
 }
 
-const char *LocaleCharset() { return nl_langinfo(CODESET); }
-
 } // namespace
+
+const char *LocaleCodeset() { return nl_langinfo(CODESET); }
 
 QString AnsiToWide(const AnsiString &text)
 {
     std::string utf8;
-    if (!Convert("UTF-8", LocaleCharset(), text.data(), text.size(), utf8))
+    if (!Convert("UTF-8", LocaleCodeset(), text.data(), text.size(), utf8))
         return QString();
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+QString AnsiToWideMarked(const AnsiString &text)
+{
+    std::string utf8;
+    Convert("UTF-8", LocaleCodeset(), text.data(), text.size(), utf8, true);
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
@@ -57,7 +80,7 @@ AnsiString WideToAnsi(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     std::string out;
-    if (!Convert(LocaleCharset(), "UTF-8", utf8.constData(), size_t(utf8.size()), out))
+    if (!Convert(LocaleCodeset(), "UTF-8", utf8.constData(), size_t(utf8.size()), out))
         return AnsiString();
     return out;
 }

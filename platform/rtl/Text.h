@@ -15,6 +15,13 @@ using AnsiString = std::string;
 QString AnsiToWide(const AnsiString &text);
 AnsiString WideToAnsi(const QString &text);
 
+// For showing a value: every byte that does not convert becomes the
+// replacement character U+FFFD, so that such text is seen, not left empty.
+QString AnsiToWideMarked(const AnsiString &text);
+
+// The locale's character set as the C library names it, such as "UTF-8".
+const char *LocaleCodeset();
+
 // ASCII-only lowering: A to Z become a to z, every other byte stays.
 AnsiString LowerCaseAscii(AnsiString text);
 

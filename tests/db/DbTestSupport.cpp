@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <atomic>
+#include <clocale>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -182,6 +183,29 @@ std::vector<std::vector<QString>> Select(const std::string &database, const std:
     }
     connection.Close();
     return rows;
+}
+
+TLocale::TLocale(const std::string &name) : previous_(setlocale(LC_ALL, nullptr))
+{
+    EXPECT_NE(setlocale(LC_ALL, name.c_str()), nullptr) << name;
+}
+
+TLocale::~TLocale() { setlocale(LC_ALL, previous_.c_str()); }
+
+std::string Latin1Locale()
+{
+    const std::string name = "pt_BR.ISO-8859-1";
+    const std::string previous = setlocale(LC_ALL, nullptr);
+    const bool present = setlocale(LC_ALL, name.c_str()) != nullptr;
+    setlocale(LC_ALL, previous.c_str());
+    if (present)
+        return name;
+    const std::string dir = RunDir() + "/locales";
+    QDir().mkpath(QString::fromStdString(dir));
+    const std::string command = "localedef -i pt_BR -f ISO-8859-1 \"" + dir + "/" + name + "\"";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    setenv("LOCPATH", dir.c_str(), 1);
+    return name;
 }
 
 std::vector<std::vector<QString>> Rows(const db::TDataSet &dataSet)

@@ -75,6 +75,23 @@ TChain MakeChain(rtl::TComponent &owner, const std::string &database, const std:
 std::vector<std::vector<QString>> Select(const std::string &database, const std::string &sql,
                                          int dialect = 1, const std::string &password = {});
 
+// Runs the process in a locale while it lives, then gives back the one before;
+// the library converts text and picks the connection's character set by it.
+class TLocale {
+public:
+    explicit TLocale(const std::string &name);
+    ~TLocale();
+    TLocale(const TLocale &) = delete;
+    TLocale &operator=(const TLocale &) = delete;
+
+private:
+    std::string previous_;
+};
+
+// "pt_BR.ISO-8859-1", made with localedef under the build tree where the
+// system has no ISO-8859-1 locale; LOCPATH then points there.
+std::string Latin1Locale();
+
 // The display texts of a client dataset's rows.
 std::vector<std::vector<QString>> Rows(const db::TDataSet &dataSet);
 

@@ -36,6 +36,21 @@ TEST(DemoDatabase, HoldsWhatTheWindowIsShownWithAndIsMadeOnlyOnce)
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(Select(database, "SELECT NOME FROM ACESSO WHERE CODIGO = 1"),
               (std::vector<std::vector<QString>>{{"Changed"}}));
+
+    // Text columns hold characters, not bytes: forty letters of Portuguese fit a VARCHAR(40).
+    {
+        TLocale locale("C.UTF-8");
+        const QString name = QString::fromUtf8("Jo\xC3\xA3o Concei\xC3\xA7\xC3\xA3o de Ara\xC3\xBAjo "
+                                               "Guimar\xC3\xA3""es Le\xC3\xA3os");
+        ASSERT_EQ(name.size(), 40);
+        chain.Client->Open();
+        chain.Client->SetFieldText(1, name);
+        EXPECT_EQ(chain.Client->ApplyUpdates(-1), 0) << chain.Client->RowError(0).toStdString();
+        chain.Client->Close();
+        chain.Connection->Close();
+        EXPECT_EQ(Select(database, "SELECT NOME, CHAR_LENGTH(NOME) FROM ACESSO WHERE CODIGO = 1"),
+                  (std::vector<std::vector<QString>>{{name, "40"}}));
+    }
     for (const char *table : {"CIDADE", "HISTORICO"}) {
         chain.Table->SetTableName(table);
         chain.Client->Open();
