@@ -3,6 +3,9 @@
 #include "Application.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QWidget>
 
@@ -33,22 +36,115 @@ constexpr std::array<const char *, NavigateBtnCount> buttonNames{
 
 } // namespace
 
+// The navigator is one stop of the tab cycle, also while every button is
+// disabled; while it has the focus, the arrow keys pick a button and Space
+// presses it, as in a tool bar.
+class TDBNavigator::Bar : public QWidget {
+public:
+    explicit Bar(TDBNavigator *navigator) : navigator_(navigator) { setFocusPolicy(Qt::TabFocus); }
+    int focused = 0;
+
+    // Marks the focused button while the navigator has the focus.
+    bool ShowsFocusOn(const QToolButton *button) const
+    {
+        return hasFocus() && button == navigator_->buttons_[size_t(focused)];
+    }
+    void FocusButton(int index)
+    {
+        focused = index;
+        for (QToolButton *button : navigator_->buttons_)
+            if (button)
+                button->update();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            Step(-1);
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            Step(1);
+            break;
+        case Qt::Key_Space:
+            if (navigator_->buttons_[size_t(focused)]->isEnabled())
+                navigator_->buttons_[size_t(focused)]->click();
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+        }
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        FocusButton(focused);
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        FocusButton(focused);
+    }
+
+private:
+    // To the next shown button in that direction; the ends do not wrap.
+    void Step(int direction)
+    {
+        for (int i = focused + direction; i >= 0 && i < NavigateBtnCount; i += direction)
+            if (navigator_->visibleButtons_.Contains(TNavigateBtn(i))) {
+                FocusButton(i);
+                return;
+            }
+    }
+
+    TDBNavigator *navigator_;
+};
+
+// A navigator button draws the navigator's focus mark.
+class NavigatorButton : public QToolButton {
+public:
+    NavigatorButton(QWidget *parent, std::function<bool(const QToolButton *)> showsFocus)
+        : QToolButton(parent), showsFocus_(std::move(showsFocus)) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QToolButton::paintEvent(event);
+        if (!showsFocus_(this))
+            return;
+        QStylePainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(3, 3, -3, -3);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    }
+
+private:
+    std::function<bool(const QToolButton *)> showsFocus_;
+};
+
 TDBNavigator::TDBNavigator(rtl::TComponent *owner)
-    : TControl(owner, new QWidget),
+    : TControl(owner, new Bar(this)),
       visibleButtons_{nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh}
 {
     auto *layout = new QHBoxLayout(Widget());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (int i = 0; i < NavigateBtnCount; ++i) {
-        auto *button = new QToolButton(Widget());
+        Bar *bar = static_cast<Bar *>(Widget());
+        auto *button = new NavigatorButton(bar, [bar](const QToolButton *b) { return bar->ShowsFocusOn(b); });
         button->setObjectName(QLatin1String(buttonNames[size_t(i)]));
         button->setText(QString::fromUtf8(looks[size_t(i)].glyph));
         button->setToolTip(QLatin1String(looks[size_t(i)].hint));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        // The focus stays in the grid, whose open editor hands its text over first.
+        // A click leaves the focus in the grid, whose open editor hands its text over first.
         button->setFocusPolicy(Qt::NoFocus);
-        QObject::connect(button, &QToolButton::clicked, Widget(), [this, i] { BtnClick(TNavigateBtn(i)); });
+        QObject::connect(button, &QToolButton::clicked, Widget(), [this, bar, i] {
+            bar->FocusButton(i);
+            BtnClick(TNavigateBtn(i));
+        });
         layout->addWidget(button);
         buttons_[size_t(i)] = button;
     }

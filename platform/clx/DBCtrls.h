@@ -39,6 +39,8 @@ public:
                            rtl::TStoredContext &context) override;
 
 private:
+    class Bar;
+    friend class Bar;
     void DataEvent(db::TDataEvent event, int row, int count) override;
     void UpdateButtons();
     void Act(TNavigateBtn button);

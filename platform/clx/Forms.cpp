@@ -156,13 +156,25 @@ void TForm::Loaded()
     ApplyAlignment();
 }
 
+// The width that captions set in the font measure: the average advance of the
+// letters and digits, in whole pixels as the stored width is. The toolkit's
+// average character width counts narrow punctuation too and makes every control
+// too narrow for its caption.
+int TextWidthOf(const QFontMetrics &metrics)
+{
+    static const QString sample =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    return qRound(double(metrics.horizontalAdvance(sample)) / double(sample.size()));
+}
+
 void TForm::ScaleToFont()
 {
     const QFontMetrics metrics(Widget()->font());
+    const int width = TextWidthOf(metrics);
     // Without stored metrics, or without a font to measure, the layout stays as stored.
-    if (textHeight_ <= 0 || textWidth_ <= 0 || metrics.averageCharWidth() <= 0 || metrics.height() <= 0)
+    if (textHeight_ <= 0 || textWidth_ <= 0 || width <= 0 || metrics.height() <= 0)
         return;
-    const double horizontal = double(metrics.averageCharWidth()) / textWidth_;
+    const double horizontal = double(width) / textWidth_;
     const double vertical = double(metrics.height()) / textHeight_;
     if (horizontal == 1.0 && vertical == 1.0)
         return;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+class QFontMetrics;
 class QWidget;
 
 namespace clx {
@@ -62,6 +63,9 @@ private:
     bool centred_ = false;
     int textHeight_ = 0, textWidth_ = 0;
 };
+
+// The text width the layout is scaled by: whole pixels per letter or digit.
+int TextWidthOf(const QFontMetrics &metrics);
 
 [[noreturn]] void RaiseMissingField(const QString &name);
 

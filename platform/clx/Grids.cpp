@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QEvent>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QTableView>
 
 namespace clx {
@@ -38,14 +39,15 @@ private:
 
 namespace {
 
-// Double-clicks anywhere in the grid, as the grid's OnDblClick reports them.
+// Left-button double-clicks anywhere in the grid, as the grid's OnDblClick reports them.
 class DoubleClickFilter : public QObject {
 public:
     DoubleClickFilter(QObject *parent, std::function<void()> onDoubleClick)
         : QObject(parent), onDoubleClick_(std::move(onDoubleClick)) {}
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonDblClick)
+        if (event->type() == QEvent::MouseButtonDblClick &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             onDoubleClick_();
         return false;
     }

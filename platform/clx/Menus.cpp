@@ -4,6 +4,7 @@
 #include "rtl/Exceptions.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 
 namespace clx {
@@ -24,8 +25,9 @@ void TPopupMenu::Popup(const QPoint &globalPosition) { menu_->popup(globalPositi
 TMenuItem::TMenuItem(rtl::TComponent *owner) : rtl::TComponent(owner), action_(std::make_unique<QAction>())
 {
     QObject::connect(action_.get(), &QAction::triggered, action_.get(), [this] {
-        // The toolkit toggles a checkable action by itself; the check state is ours.
-        action_->setChecked(checked_);
+        // The toolkit toggles a checkable action and its radio group by itself;
+        // the check states are ours.
+        ShowCheckStates();
         Click();
     });
 }
@@ -41,6 +43,40 @@ void TMenuItem::Click()
     if (onClick_)
         Application->Dispatch([this] { onClick_(this); }, this);
 }
+
+void TMenuItem::ShowCheckStates()
+{
+    if (!siblings_) {
+        action_->setChecked(checked_);
+        return;
+    }
+    // Unchecked first: in a radio group, checking an action unchecks the others.
+    for (bool pass : {false, true})
+        for (int i = 0; i < siblings_->Count(); ++i)
+            if (TMenuItem *item = siblings_->Items(i); item->checked_ == pass)
+                item->action_->setChecked(pass);
+}
+
+void TMenuItem::JoinRadioGroup()
+{
+    if (!radioItem_ || !siblings_)
+        return;
+    // The toolkit draws the items of an exclusive group with a radio indicator.
+    action_->setActionGroup(siblings_->RadioGroup(groupIndex_));
+}
+
+QActionGroup *TMenuItems::RadioGroup(int groupIndex)
+{
+    std::unique_ptr<QActionGroup> &group = radioGroups_[groupIndex];
+    if (!group) {
+        group = std::make_unique<QActionGroup>(nullptr);
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    }
+    return group.get();
+}
+
+TMenuItems::TMenuItems() = default;
+TMenuItems::~TMenuItems() = default;
 
 void TMenuItem::SetChecked(bool checked)
 {
@@ -76,6 +112,7 @@ void TMenuItem::SetParentComponent(rtl::TComponent *parent)
     }
     siblings_->AddItem(this);
     menu->addAction(action_.get());
+    JoinRadioGroup();
 }
 
 bool TMenuItem::SetStoredProperty(const QString &name, const rtl::TStoredValue &value,
@@ -83,7 +120,8 @@ bool TMenuItem::SetStoredProperty(const QString &name, const rtl::TStoredValue &
 {
     if (name == QLatin1String("Caption")) {
         caption_ = value.text;
-        action_->setText(caption_);
+        // A line is drawn as a plain line: the toolkit would draw a separator's text.
+        action_->setText(IsLine() ? QString() : caption_);
         action_->setSeparator(IsLine());
     } else if (name == QLatin1String("Checked")) {
         checked_ = value.AsBool();
@@ -92,8 +130,11 @@ bool TMenuItem::SetStoredProperty(const QString &name, const rtl::TStoredValue &
     } else if (name == QLatin1String("RadioItem")) {
         radioItem_ = value.AsBool();
         action_->setCheckable(checked_ || radioItem_);
-    } else if (name == QLatin1String("GroupIndex"))
+        JoinRadioGroup();
+    } else if (name == QLatin1String("GroupIndex")) {
         groupIndex_ = value.AsInt();
+        JoinRadioGroup();
+    }
     else if (name == QLatin1String("HelpType"))
         (void)value;  // no help system
     else if (name == QLatin1String("OnClick"))

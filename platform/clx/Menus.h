@@ -3,10 +3,12 @@
 #include "rtl/Classes.h"
 
 #include <QPoint>
+#include <map>
 #include <memory>
 #include <vector>
 
 class QAction;
+class QActionGroup;
 class QMenu;
 
 namespace clx {
@@ -16,16 +18,21 @@ class TMenuItem;
 // The items a menu or a menu item holds, in menu order.
 class TMenuItems {
 public:
+    TMenuItems();
+    ~TMenuItems();
     int Count() const { return int(items_.size()); }
     TMenuItem *Items(int index) const;
 
 protected:
     void AddItem(TMenuItem *item) { items_.push_back(item); }
     void RemoveItem(TMenuItem *item) { std::erase(items_, item); }
+    // The toolkit's group of the radio items of one group index.
+    QActionGroup *RadioGroup(int groupIndex);
     friend class TMenuItem;
 
 private:
     std::vector<TMenuItem *> items_;
+    std::map<int, std::unique_ptr<QActionGroup>> radioGroups_;
 };
 
 class TPopupMenu : public rtl::TComponent, public TMenuItems {
@@ -62,6 +69,9 @@ public:
                            rtl::TStoredContext &context) override;
 
 private:
+    void ShowCheckStates();
+    void JoinRadioGroup();
+
     TMenuItems *siblings_ = nullptr;
     std::unique_ptr<QMenu> subMenu_;
     std::unique_ptr<QAction> action_;

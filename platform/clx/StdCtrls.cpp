@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
+#include <limits>
 
 namespace clx {
 
@@ -43,23 +43,41 @@ bool TLabel::SetStoredProperty(const QString &name, const rtl::TStoredValue &val
     return true;
 }
 
-TEdit::TEdit(rtl::TComponent *owner) : TControl(owner, new QLineEdit), edit_(static_cast<QLineEdit *>(Widget())) {}
+TEdit::TEdit(rtl::TComponent *owner) : TControl(owner, new QLineEdit), edit_(static_cast<QLineEdit *>(Widget()))
+{
+    ApplyMaxLength(0);
+}
 
 QString TEdit::Text() const { return edit_->text(); }
-void TEdit::SetText(const QString &text) { edit_->setText(text); }
-int TEdit::MaxLength() const { return edit_->maxLength(); }
+
+void TEdit::SetText(const QString &text)
+{
+    // The limit holds for what the user types, not for what the program puts
+    // there: the toolkit would cut the text.
+    ApplyMaxLength(int(text.size()));
+    edit_->setText(text);
+}
+
+void TEdit::ApplyMaxLength(int textLength)
+{
+    edit_->setMaxLength(maxLength_ > 0 ? std::max(maxLength_, textLength) : std::numeric_limits<int>::max());
+}
+
+
 void TEdit::SelectAll() { edit_->selectAll(); }
 // The selection replaces the clipboard's content, also when it is empty.
 void TEdit::CopyToClipboard() { QGuiApplication::clipboard()->setText(edit_->selectedText()); }
-void TEdit::Clear() { edit_->clear(); }
+void TEdit::Clear() { SetText(QString()); }
 
 bool TEdit::SetStoredProperty(const QString &name, const rtl::TStoredValue &value,
                               rtl::TStoredContext &context)
 {
     if (name == QLatin1String("Text"))
-        edit_->setText(value.text);
-    else if (name == QLatin1String("MaxLength"))
-        edit_->setMaxLength(value.AsInt());
+        SetText(value.text);
+    else if (name == QLatin1String("MaxLength")) {
+        maxLength_ = value.AsInt();
+        ApplyMaxLength(int(edit_->text().size()));
+    }
     else
         return TControl::SetStoredProperty(name, value, context);
     return true;
@@ -98,11 +116,13 @@ public:
         CheckIndex(index);
         return combo_->itemText(index);
     }
-    // Changing the list leaves the text the user sees alone.
+    // Changing the list leaves the text the user sees alone and makes no item
+    // current, so that Down from the box shows the first item.
     void Add(const QString &text) override
     {
         const QString shown = combo_->currentText();
         combo_->addItem(text);
+        combo_->setCurrentIndex(-1);
         combo_->setEditText(shown);
     }
     void Clear() override
@@ -144,41 +164,66 @@ bool TComboBox::SetStoredProperty(const QString &name, const rtl::TStoredValue &
     return true;
 }
 
-// The memo's lines are the blocks of its document.
+// The memo's lines as the program gave them: the document would split a line at
+// U+2029 and its plain-text export turns no-break spaces into blanks, so the
+// lines are kept here and the document only shows them.
 class TMemo::LineList : public rtl::TStrings {
 public:
-    explicit LineList(QPlainTextEdit *memo) : memo_(memo) {}
-    int Count() const override
+    explicit LineList(QPlainTextEdit *memo) : memo_(memo)
     {
-        return !added_ && memo_->document()->isEmpty() ? 0 : memo_->document()->blockCount();
+        QObject::connect(memo_->document(), &QTextDocument::contentsChanged, memo_, [this] {
+            if (!showing_)
+                ReadTyped();
+        });
     }
+    int Count() const override { return int(lines_.size()); }
     QString Strings(int index) const override
     {
         CheckIndex(index);
-        return memo_->document()->findBlockByNumber(index).text();
+        return lines_.at(index);
     }
     void Add(const QString &text) override
     {
-        if (!added_) {
-            memo_->setPlainText(text);
-            added_ = true;
-            return;
-        }
-        // A new block of its own, also after an empty last line.
-        QTextCursor cursor(memo_->document());
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertBlock();
-        cursor.insertText(text);
+        lines_.append(text);
+        Show([&] {
+            if (lines_.size() == 1) {
+                memo_->setPlainText(text);
+                return;
+            }
+            QTextCursor cursor(memo_->document());
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertBlock();
+            cursor.insertText(text);
+        });
     }
     void Clear() override
     {
-        memo_->clear();
-        added_ = false;
+        lines_.clear();
+        Show([&] { memo_->clear(); });
     }
+    // The whole text: the lines, each but the last followed by one line break.
+    QString Text() const { return lines_.join(QLatin1Char('\n')); }
 
 private:
+    template <typename Change> void Show(Change change)
+    {
+        showing_ = true;
+        change();
+        showing_ = false;
+    }
+    // What the user typed has no block separator inside a line.
+    void ReadTyped()
+    {
+        lines_.clear();
+        if (memo_->document()->isEmpty())
+            return;
+        for (QTextBlock block = memo_->document()->begin(); block.isValid(); block = block.next())
+            lines_.append(block.text());
+    }
+
     QPlainTextEdit *memo_;
-    bool added_ = false;  // an empty first line still counts as a line
+    QStringList lines_;
+    bool showing_ = false;
 };
 
 TMemo::TMemo(rtl::TComponent *owner)
@@ -193,7 +238,12 @@ rtl::TStrings &TMemo::Lines() { return *lines_; }
 void TMemo::SelectAll() { memo_->selectAll(); }
 void TMemo::CopyToClipboard()
 {
-    QGuiApplication::clipboard()->setText(memo_->textCursor().selection().toPlainText());
+    const QTextCursor selection = memo_->textCursor();
+    const bool whole = selection.selectionStart() == 0 &&
+                       selection.selectionEnd() == memo_->document()->characterCount() - 1;
+    // A part of the text can only come from the document; the whole text comes exactly as given.
+    QString text = whole ? lines_->Text() : selection.selectedText().replace(QChar::ParagraphSeparator, u'\n');
+    QGuiApplication::clipboard()->setText(text);
 }
 void TMemo::Clear() { lines_->Clear(); }
 

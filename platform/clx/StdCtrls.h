@@ -31,7 +31,7 @@ public:
     const char *ClassName() const override { return "TEdit"; }
     QString Text() const;
     void SetText(const QString &text);
-    int MaxLength() const;
+    int MaxLength() const { return maxLength_; }
     void SelectAll();
     void CopyToClipboard();
     void Clear();
@@ -39,7 +39,10 @@ public:
                            rtl::TStoredContext &context) override;
 
 private:
+    void ApplyMaxLength(int textLength);
+
     QLineEdit *edit_;
+    int maxLength_ = 0;  // 0: no limit
 };
 
 class TButton : public TControl {

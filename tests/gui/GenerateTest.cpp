@@ -130,6 +130,36 @@ TEST_F(GenerateTest, TableCreationCodeReadsTheDefinitionsAtTheDoubleClick)
                                              ".CreateTable;"));
 }
 
+TEST_F(GenerateTest, MemoHandOffKeepsEveryCharacterOfItsLines)
+{
+    // No-break space, line separator and paragraph separator are ordinary characters of a name.
+    const QString name = QStringLiteral("Ta\u00A0b\u2028c\u2029d");
+    Form()->Edit2->SetText(name);
+    Form()->N6TodososCamposFieldbyname1->Action()->trigger();
+    EXPECT_EQ(DoubleClick(0), name + QStringLiteral(".FieldByName('CODIGO').AsInteger\n") + name +
+                                  QStringLiteral(".FieldByName('NOME').AsString\n") + name +
+                                  QStringLiteral(".FieldByName('FOTO')."));
+}
+
+TEST_F(GenerateTest, OneLineSnippetLongerThanTheHiddenBoxLimitReachesTheClipboardWhole)
+{
+    const QString name = QString(32760, u'x');
+    Form()->Edit2->SetText(name);
+    EXPECT_EQ(DoubleClick(1), name + QStringLiteral(".FieldByName('NOME').AsString"));
+    EXPECT_TRUE(Form()->Widget()->isMinimized());
+
+    // The limit still holds for what the user types.
+    Form()->Widget()->showNormal();
+    Form()->Edit2->SetText(QString(32767, u'y'));
+    Form()->Edit2->Widget()->setFocus();
+    QTest::keyClick(Form()->Edit2->Widget(), Qt::Key_End);
+    QTest::keyClicks(Form()->Edit2->Widget(), QStringLiteral("z"));
+    EXPECT_EQ(Form()->Edit2->Text().size(), 32767);
+    QTest::keyClick(Form()->Edit2->Widget(), Qt::Key_Backspace);
+    QTest::keyClicks(Form()->Edit2->Widget(), QStringLiteral("z"));
+    EXPECT_EQ(Form()->Edit2->Text(), QString(32766, u'y') + QStringLiteral("z"));
+}
+
 TEST_F(GenerateTest, TwoGenerationsLeaveOnlyTheSecond)
 {
     DoubleClick(0);

@@ -2,7 +2,10 @@
 #include "FormFixture.h"
 
 #include "clx/Application.h"
+#include "clx/DBCtrls.h"
+#include "clx/DBGrids.h"
 #include "clx/ExtCtrls.h"
+#include "clx/Forms.h"
 #include "clx/Grids.h"
 #include "clx/Menus.h"
 #include "clx/StdCtrls.h"
@@ -13,14 +16,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionMenuItem>
 #include <QTableView>
 #include <QTest>
+#include <vector>
 
 namespace {
 
@@ -129,7 +135,7 @@ TEST_F(WindowTest, StoredSettingsAreRead)
 TEST_F(WindowTest, ControlsScaleWithTheFontButFormCreateSizesDoNot)
 {
     const QFontMetrics metrics(Form()->Widget()->font());
-    const double horizontal = metrics.averageCharWidth() / 7.0, vertical = metrics.height() / 15.0;
+    const double horizontal = clx::TextWidthOf(metrics) / 7.0, vertical = metrics.height() / 15.0;
     EXPECT_EQ(Form()->Button1->Widget()->geometry(),
               QRect(int(8 * horizontal), int(168 * vertical), int(89 * horizontal), int(33 * vertical)));
     EXPECT_EQ(Form()->Button4->Widget()->geometry(),
@@ -147,28 +153,62 @@ TEST_F(WindowTest, ControlsScaleWithTheFontButFormCreateSizesDoNot)
     EXPECT_EQ(Form()->Button1->Widget()->pos(), QPoint(int(8 * horizontal), int(168 * vertical)));
 }
 
-TEST_F(WindowTest, TabVisitsControlsInTabOrderOnceEach)
+TEST_F(WindowTest, TabVisitsEveryControlInTabOrderAndShiftTabGoesBack)
 {
-    QWidget *expected[] = {
+    const std::vector<QWidget *> cycle = {
         Form()->StringGrid1->Widget(), Form()->EBancodeDados->Widget(), Form()->ComboBox1->Widget(),
         Form()->Edit2->Widget(),       Form()->Button1->Widget(),       Form()->Button2->Widget(),
-        nullptr /* language */,        nullptr /* access form */,       Form()->StringGrid2->Widget(),
+        Form()->Linguagem->Widget(),   Form()->RadioGroup2->Widget(),   Form()->StringGrid2->Widget(),
+        Form()->DBGrid1->Widget(),     Form()->DBNavigator1->Widget(),  Form()->Button3->Widget(),
+        Form()->Button4->Widget(),
     };
-    expected[6] = Form()->Linguagem->Widget()->findChildren<QRadioButton *>().first();
-    expected[7] = Form()->RadioGroup2->Widget()->findChildren<QRadioButton *>().first();
+    // The control of the form that holds the focus.
+    const auto focusedControl = [&]() -> QWidget * {
+        QWidget *focused = QApplication::focusWidget();
+        while (focused && focused->parentWidget() != Form()->Widget())
+            focused = focused->parentWidget();
+        return focused;
+    };
     // Entering the table box lists the tables of a database that is there.
     UseDatabase(CreateFixtureDatabase(QStringLiteral("gui_window")));
     MessageBoxCatcher box;
     Form()->StringGrid1->Widget()->setFocus();
     QApplication::processEvents();
-    for (QWidget *widget : expected) {
-        QWidget *focused = QApplication::focusWidget();
-        while (focused && focused != widget && focused->parentWidget() && focused->parentWidget() != Form()->Widget())
-            focused = focused->parentWidget();
-        EXPECT_EQ(focused, widget) << (widget ? widget->metaObject()->className() : "?");
+    for (size_t step = 0; step <= cycle.size(); ++step) {
+        EXPECT_EQ(focusedControl(), cycle[step % cycle.size()]) << "forward step " << step;
         ASSERT_TRUE(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+    for (size_t step = cycle.size() + 1; step > 0; --step) {
+        EXPECT_EQ(focusedControl(), cycle[step % cycle.size()]) << "backward step " << step;
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    }
+    box.ExpectNone();
+}
+
+TEST_F(WindowTest, LoadedTableListHasNoCurrentItemSoDownShowsTheFirst)
+{
+    UseDatabase(CreateFixtureDatabase(QStringLiteral("gui_window")));
+    MessageBoxCatcher box;
+    auto *combo = static_cast<QComboBox *>(Form()->ComboBox1->Widget());
+    combo->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(Form()->ComboBox1->Items().ToList(),
+              (QStringList{QStringLiteral("ACESSO"), QStringLiteral("POUCOS"), QStringLiteral("V_ACESSO")}));
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(Form()->ComboBox1->Text(), QString());
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(Form()->ComboBox1->Text(), QStringLiteral("ACESSO"));
+
+    // Loading the list again keeps what the box shows.
+    Form()->StringGrid1->Widget()->setFocus(Qt::TabFocusReason);
+    combo->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(Form()->ComboBox1->Text(), QStringLiteral("ACESSO"));
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(Form()->ComboBox1->Text(), QStringLiteral("ACESSO"));
     box.ExpectNone();
 }
 
@@ -231,6 +271,53 @@ TEST_F(WindowTest, DoubleClickBeforeAnyOpenFailsInEveryMode)
     EXPECT_EQ(Form()->Edit4->Text(), QStringLiteral("Edit4"));
 }
 
+TEST_F(WindowTest, OnlyTheLeftButtonsDoubleClickGenerates)
+{
+    QWidget *viewport = Form()->StringGrid1->View()->viewport();
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        MessageBoxCatcher box;
+        QTest::mouseDClick(viewport, button, {}, QPoint(5, 5));
+        QApplication::processEvents();
+        box.ExpectNone();
+    }
+    MessageBoxCatcher box;
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(box.Text(), QStringLiteral("List index out of bounds (0)"));
+}
+
+// The style option the toolkit draws a menu item from.
+class MenuItemLook : public QMenu {
+public:
+    QStyleOptionMenuItem Of(QAction *action)
+    {
+        QStyleOptionMenuItem option;
+        initStyleOption(&option, action);
+        return option;
+    }
+};
+
+TEST_F(WindowTest, ModeMenuDrawsRadioItemsAndPlainLines)
+{
+    MenuItemLook look;
+    for (int i = 0; i < Form()->PopupMenu1->Count(); ++i) {
+        clx::TMenuItem *item = Form()->PopupMenu1->Items(i);
+        const QStyleOptionMenuItem option = look.Of(item->Action());
+        if (item->IsLine()) {
+            EXPECT_EQ(option.menuItemType, QStyleOptionMenuItem::Separator) << i;
+            EXPECT_EQ(option.text, QString()) << i;
+        } else {
+            EXPECT_EQ(option.checkType, QStyleOptionMenuItem::Exclusive) << i;
+            EXPECT_EQ(option.checked, item == Form()->NomedoCampoparaFonte1) << i;
+        }
+    }
+    // Picking a mode through the open menu moves the radio mark.
+    Form()->N6TodososCamposFieldbyname1->Action()->trigger();
+    EXPECT_TRUE(look.Of(Form()->N6TodososCamposFieldbyname1->Action()).checked);
+    EXPECT_FALSE(look.Of(Form()->NomedoCampoparaFonte1->Action()).checked);
+    Form()->N6TodososCamposFieldbyname1->Action()->trigger();
+    EXPECT_TRUE(look.Of(Form()->N6TodososCamposFieldbyname1->Action()).checked);
+}
+
 TEST_F(WindowTest, RightClickOnTheFieldGridOpensTheModeMenu)
 {
     QWidget *viewport = Form()->StringGrid1->View()->viewport();
@@ -251,6 +338,16 @@ TEST_F(WindowTest, MemoKeepsEmptyLinesAndItsCopyAlwaysReplacesTheClipboard)
     memo->SelectAll();
     memo->CopyToClipboard();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\n\nx"));
+
+    // Separators and no-break spaces are characters of a line, kept as they are.
+    memo->Clear();
+    const QStringList lines{QStringLiteral("a\u00A0b"), QStringLiteral("c\u2028d"), QStringLiteral("e\u2029f")};
+    for (const QString &line : lines)
+        memo->Lines().Add(line);
+    EXPECT_EQ(memo->Lines().ToList(), lines);
+    memo->SelectAll();
+    memo->CopyToClipboard();
+    EXPECT_EQ(QApplication::clipboard()->text(), lines.join(QLatin1Char('\n')));
 
     memo->Clear();
     memo->Lines().Add(QString());

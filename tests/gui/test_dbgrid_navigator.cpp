@@ -2,7 +2,9 @@
 // confirmation, and a refresh that would drop pending changes refused.
 #include "test_dbgrid_fixture.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QToolButton>
 
 using clx::TNavigateBtn;
@@ -150,4 +152,34 @@ TEST_F(DBNavigatorTest, RefreshWithPendingChangesIsRefusedAndKeepsThem)
     EXPECT_EQ(data->RecNo(), 0);
     EXPECT_EQ(View()->currentIndex().row(), 0);
     EXPECT_EQ(View()->model()->rowCount(), 20);
+}
+
+TEST_F(DBNavigatorTest, IsOneTabStopWhoseArrowsPickAButtonAndSpacePressesIt)
+{
+    // One stop also while every button is disabled; the buttons themselves take no focus.
+    elsewhere->setFocus();
+    QTest::keyClick(elsewhere, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), navigator->Widget());
+    for (int button = 0; button < clx::NavigateBtnCount; ++button)
+        EXPECT_EQ(navigator->Button(TNavigateBtn(button))->focusPolicy(), Qt::NoFocus);
+
+    Open();
+    navigator->Widget()->setFocus(Qt::TabFocusReason);
+    const auto keys = [&](std::initializer_list<Qt::Key> sequence) {
+        for (Qt::Key key : sequence)
+            QTest::keyClick(navigator->Widget(), key);
+    };
+    keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Space});  // next
+    EXPECT_EQ(data->RecNo(), 1);
+    keys({Qt::Key_Down, Qt::Key_Space});  // last
+    EXPECT_EQ(data->RecNo(), 19);
+    keys({Qt::Key_Left, Qt::Key_Up, Qt::Key_Left, Qt::Key_Left, Qt::Key_Space});  // first; the end does not wrap
+    EXPECT_EQ(data->RecNo(), 0);
+    keys({Qt::Key_Right, Qt::Key_Space});  // prior is disabled on the first row
+    EXPECT_EQ(data->RecNo(), 0);
+    for (int i = 0; i < 12; ++i)
+        keys({Qt::Key_Right});
+    keys({Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Space});  // edit, from refresh at the end
+    EXPECT_EQ(State(), TDataSetState::dsEdit);
+    EXPECT_EQ(QApplication::focusWidget(), navigator->Widget());
 }
