@@ -3,12 +3,14 @@
 #include "FontWarmUp.h"
 #include "Forms.h"
 #include "Registration.h"
+#include "X11.h"
 #include "rtl/Exceptions.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QWidget>
+#include <cstdio>
 
 namespace clx {
 
@@ -19,10 +21,25 @@ namespace {
 int storedArgc = 0;
 std::unique_ptr<TApplication> applicationObject;
 
+// The toolkit would abort without a display; this is a start-up failure like any other.
+void RequireDisplay(int argc, char **argv)
+{
+    const TDisplayChoice choice = ChosenDisplay(argc, argv);
+    if (!choice.UsesX || DisplayOpens(choice.Name))
+        return;
+    const QString program = TitleFromProgramName(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
+    const QString line = choice.Name.isEmpty()
+                             ? QStringLiteral("%1: no X display to connect to: DISPLAY is not set\n").arg(program)
+                             : QStringLiteral("%1: cannot connect to the X display \"%2\"\n").arg(program, choice.Name);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    rtl::Halt(1);
+}
+
 void InitForms()
 {
     RegisterStandardClasses();
     storedArgc = rtl::ArgCount();
+    RequireDisplay(storedArgc, rtl::ArgValues());
     applicationObject = std::make_unique<TApplication>(storedArgc, rtl::ArgValues());
     Application = applicationObject.get();
 }
@@ -154,6 +171,7 @@ void TApplication::ShowException(const QString &message)
     QMessageBox box(QMessageBox::Critical, QString(), message, QMessageBox::Ok,
                     form ? form->Widget() : nullptr);
     box.setDefaultButton(QMessageBox::Ok);
+    KeepEmptyTitleEmpty(&box);
     box.exec();
 }
 

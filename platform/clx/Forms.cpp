@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "FormReader.h"
+#include "X11.h"
 #include "rtl/Exceptions.h"
 
 #include <QApplication>
@@ -41,7 +42,10 @@ void RaiseMissingField(const QString &name)
     throw rtl::EReadError(QStringLiteral("The form has no component %1 of the expected class").arg(name));
 }
 
-TForm::TForm(rtl::TComponent *owner) : TWinControl(owner, new FormWidget(this)) {}
+TForm::TForm(rtl::TComponent *owner) : TWinControl(owner, new FormWidget(this))
+{
+    KeepEmptyTitleEmpty(Widget());
+}
 
 TForm::~TForm()
 {
@@ -56,9 +60,10 @@ void TForm::SetCaption(const QString &caption) { Widget()->setWindowTitle(captio
 
 void TForm::Show()
 {
+    // Centred with the window manager's frame, which it adds only after mapping.
     if (centred_)
         if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame = Widget()->frameGeometry();
+            QRect frame = QRect(QPoint(), Widget()->size()).marginsAdded(FrameExtentsBeforeMap(Widget()));
             frame.moveCenter(screen->availableGeometry().center());
             Widget()->move(frame.topLeft());
         }

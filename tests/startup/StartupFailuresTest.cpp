@@ -10,11 +10,11 @@ struct Outcome {
     QString out, err;
 };
 
-Outcome RunProgram(const QString &program)
+Outcome RunProgram(const QString &program, QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
     process.start(program, {});
     // A message box would wait for a click: the process would not end.
@@ -41,6 +41,29 @@ TEST(StartupFailures, BrokenDescriptionReportsOnStandardErrorAndExits1)
                     .match(outcome.err)
                     .hasMatch())
         << outcome.err.toStdString();
+}
+
+TEST(StartupFailures, WithoutADisplayOneLineNamesTheDisplayTriedAndExits1)
+{
+    const struct {
+        const char *display;
+        const char *line;
+    } cases[] = {
+        {":4711", "Tabulon: cannot connect to the X display \":4711\"\n"},
+        {nullptr, "Tabulon: no X display to connect to: DISPLAY is not set\n"},
+    };
+    for (const auto &c : cases) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The platform the toolkit picks by itself.
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString());
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+            environment.remove(QLatin1String(name));
+        if (c.display)
+            environment.insert(QStringLiteral("DISPLAY"), QLatin1String(c.display));
+        const Outcome outcome = RunProgram(QStringLiteral(TABULON_PROGRAM), environment);
+        EXPECT_EQ(outcome.exitCode, 1) << outcome.err.toStdString();
+        EXPECT_EQ(outcome.err, QLatin1String(c.line));
+    }
 }
 
 } // namespace
