@@ -1,7 +1,7 @@
 // What the data grid shows: one column per field under its name, rows in the
 // dataset's order, packets appended without a reset, marks for failed rows,
 // and the stored settings of the grid, the data source and the navigator.
-#include "test_dbgrid_fixture.h"
+#include "DBGridFixture.h"
 
 #include "rtl/Exceptions.h"
 

@@ -1,7 +1,7 @@
 // Editing in the data grid: the row's edit starts with the first key, a cell's
 // text reaches the row on Return, moving to another row posts it, Escape
 // cancels, and text the field refuses stays in the cell editor.
-#include "test_dbgrid_fixture.h"
+#include "DBGridFixture.h"
 
 #include <QHeaderView>
 #include <QMessageBox>

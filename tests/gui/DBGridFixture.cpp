@@ -1,4 +1,4 @@
-#include "test_dbgrid_fixture.h"
+#include "DBGridFixture.h"
 
 #include "clx/Application.h"
 #include "rtl/Runtime.h"

@@ -1,6 +1,6 @@
 // The navigator: each button enabled only where it can act, the delete
 // confirmation, and a refresh that would drop pending changes refused.
-#include "test_dbgrid_fixture.h"
+#include "DBGridFixture.h"
 
 #include <QApplication>
 #include <QMessageBox>
