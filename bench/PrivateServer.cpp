@@ -1,28 +1,11 @@
 #include "PrivateServer.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QStringList>
 #include <csignal>
 #include <stdexcept>
 #include <sys/types.h>
 
 namespace bench {
 namespace {
-
-int RunScript(const char *command, const std::string &dir)
-{
-    return QProcess::execute(QStringLiteral(TABULON_BENCH_SERVER_SCRIPT),
-                             {QString::fromLatin1(command), QString::fromStdString(dir)});
-}
-
-std::string ReadFile(const std::string &path)
-{
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + path);
-    return file.readAll().trimmed().toStdString();
-}
 
 // The server runs in a session of its own, so an interrupt of the benchmark
 // does not reach it: the benchmark stops it on its way out.
@@ -47,29 +30,23 @@ void StopServerOnSignals(int pid)
 
 TPrivateServer::TPrivateServer(std::string dir) : dir_(std::move(dir))
 {
-    if (RunScript("start", dir_) != 0) {
-        RunScript("stop", dir_);
+    if (testsupport::RunServerScript("start", dir_) != 0) {
+        testsupport::RunServerScript("stop", dir_);
         throw std::runtime_error("the private Firebird server did not start (see " + dir_ + "/server.log)");
     }
     try {
-        port_ = std::stoi(ReadFile(dir_ + "/port"));
-        password_ = ReadFile(dir_ + "/password");
-        StopServerOnSignals(std::stoi(ReadFile(dir_ + "/pid")));
+        info_ = testsupport::ReadPrivateServer(dir_);
+        StopServerOnSignals(info_.Pid);
     } catch (...) {
-        RunScript("stop", dir_);
+        testsupport::RunServerScript("stop", dir_);
         throw;
     }
 }
 
 TPrivateServer::~TPrivateServer()
 {
-    RunScript("stop", dir_);
+    testsupport::RunServerScript("stop", dir_);
     serverPid = 0;
-}
-
-std::string TPrivateServer::Location(const std::string &path) const
-{
-    return "127.0.0.1/" + std::to_string(port_) + ":" + path;
 }
 
 } // namespace bench

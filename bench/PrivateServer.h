@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PrivateServerInfo.h"
+
 #include <string>
 
 namespace bench {
@@ -13,14 +15,13 @@ public:
     TPrivateServer(const TPrivateServer &) = delete;
     TPrivateServer &operator=(const TPrivateServer &) = delete;
 
-    const std::string &Password() const { return password_; }
+    const std::string &Password() const { return info_.Password; }
     // The server location of a database file.
-    std::string Location(const std::string &path) const;
+    std::string Location(const std::string &path) const { return info_.Location(path); }
 
 private:
     std::string dir_;
-    int port_ = 0;
-    std::string password_;
+    testsupport::TPrivateServerInfo info_;
 };
 
 } // namespace bench

@@ -1,12 +1,11 @@
 #include "DbTestSupport.h"
 
+#include "Isql.h"
 #include "StoredConnection.h"
 
 #include "db/fb/Statement.h"
 
 #include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <atomic>
 #include <clocale>
 #include <cstdlib>
@@ -19,14 +18,6 @@ std::string Env(const char *name)
 {
     const char *value = std::getenv(name);
     return value ? value : "";
-}
-
-QString ReadFile(const std::string &path)
-{
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll()).trimmed();
 }
 
 // This run's files, under the build tree when ctest runs the test.
@@ -67,20 +58,9 @@ std::string WorkDir()
 
 void RunIsql(const std::string &script, const std::string &password)
 {
-    QProcess isql;
-    QStringList arguments{QStringLiteral("-q"), QStringLiteral("-bail"), QStringLiteral("-user"),
-                          QStringLiteral("SYSDBA")};
-    if (!password.empty())
-        arguments << QStringLiteral("-password") << QString::fromStdString(password);
-    isql.start(QStringLiteral("isql-fb"), arguments);
-    ASSERT_TRUE(isql.waitForStarted());
-    isql.write(QByteArray::fromStdString(script));
-    isql.closeWriteChannel();
-    ASSERT_TRUE(isql.waitForFinished(60000));
-    const QString errors = QString::fromLocal8Bit(isql.readAllStandardError());
-    const bool onlyWarnings = !errors.contains(QLatin1String("Statement failed")) &&
-                              !errors.contains(QLatin1String("SQLSTATE"));
-    ASSERT_TRUE(isql.exitCode() == 0 && onlyWarnings) << errors.toStdString();
+    const testsupport::TIsqlRun run =
+        testsupport::RunIsql(QString::fromStdString(script), QString(), QString::fromStdString(password));
+    ASSERT_TRUE(run.Ok) << run.Errors.toStdString();
 }
 
 void CreateDatabase(const std::string &database, int dialect, const std::string &body,
@@ -93,42 +73,21 @@ void CreateDatabase(const std::string &database, int dialect, const std::string 
     RunIsql(script, password);
 }
 
-std::string TServer::Location(const std::string &path) const
-{
-    return "127.0.0.1/" + std::to_string(Port) + ":" + path;
-}
-
-namespace {
-TServer ReadServer(const std::string &dir)
-{
-    TServer server;
-    server.Dir = dir;
-    server.Port = ReadFile(dir + "/port").toInt();
-    server.Password = ReadFile(dir + "/password").toStdString();
-    return server;
-}
-} // namespace
-
 TServer RunningServer()
 {
     const std::string dir = Env("FBTEST_SERVER_DIR");
     if (dir.empty())
         return {};
-    return ReadServer(dir);
+    return testsupport::ReadPrivateServer(dir);
 }
 
 TServer StartOwnServer(const std::string &dir)
 {
-    const int status = std::system(("\"" + Env("FBTEST_SERVER_SCRIPT") + "\" start \"" + dir + "\"").c_str());
-    EXPECT_EQ(status, 0) << "the private server did not start";
-    return ReadServer(dir);
+    EXPECT_EQ(testsupport::RunServerScript("start", dir), 0) << "the private server did not start";
+    return testsupport::ReadPrivateServer(dir);
 }
 
-void StopServer(const TServer &server)
-{
-    const int status = std::system(("\"" + Env("FBTEST_SERVER_SCRIPT") + "\" stop \"" + server.Dir + "\"").c_str());
-    EXPECT_EQ(status, 0);
-}
+void StopServer(const TServer &server) { EXPECT_EQ(testsupport::RunServerScript("stop", server.Dir), 0); }
 
 db::TSQLConnection &MakeConnection(rtl::TComponent &owner, const std::string &database, int dialect,
                                    const std::string &password, const QString &name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PrivateServerInfo.h"
 #include "db/ClientDataSet.h"
 #include "db/DataSetProvider.h"
 #include "db/SQLConnection.h"
@@ -11,9 +12,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace dbtest {
 
@@ -45,13 +43,8 @@ void CreateDatabase(const std::string &database, int dialect, const std::string 
                     const std::string &password = {}, const std::string &options = {});
 
 // The private server the test run started.
-struct TServer {
-    std::string Dir;
-    int Port = 0;
-    std::string Password;
-    std::string Location(const std::string &path) const;
-};
-TServer RunningServer();  // from FBTEST_SERVER_DIR; skips the test when it is not set
+using TServer = testsupport::TPrivateServerInfo;
+TServer RunningServer();  // from FBTEST_SERVER_DIR; Port 0 when it is not set
 TServer StartOwnServer(const std::string &dir);
 void StopServer(const TServer &server);
 

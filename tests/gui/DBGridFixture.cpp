@@ -4,11 +4,8 @@
 #include "rtl/Runtime.h"
 #include "rtl/SysUtils.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMessageBox>
+#include <QCoreApplication>
 #include <QTest>
-#include <QTimer>
 
 const std::string &FixtureDatabase()
 {
@@ -26,37 +23,6 @@ const std::string &FixtureDatabase()
     }();
     return path;
 }
-
-class BoxAnswerer::Watch : public QTimer {
-public:
-    Watch(BoxAnswerer &answerer, int button) : answerer_(answerer), button_(button)
-    {
-        setInterval(5);
-        connect(this, &QTimer::timeout, this, [this] { Answer(); });
-        start();
-    }
-
-private:
-    void Answer()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        answerer_.seen_ = SeenBox{box->text(), box->windowTitle(), box->icon() == QMessageBox::Critical};
-        stop();
-        if (QAbstractButton *button = box->button(QMessageBox::StandardButton(button_)))
-            button->click();
-        else
-            box->reject();
-    }
-
-    BoxAnswerer &answerer_;
-    int button_;
-};
-
-BoxAnswerer::BoxAnswerer(int button) : watch_(std::make_unique<Watch>(*this, button)) {}
-
-BoxAnswerer::~BoxAnswerer() = default;
 
 void DBGridTest::SetUp()
 {

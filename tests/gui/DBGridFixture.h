@@ -3,17 +3,18 @@
 // The data-aware controls on a window of their own, over a client dataset that
 // reads a real embedded Firebird database made for these tests.
 #include "DbTestSupport.h"
+#include "MessageBoxWatcher.h"
 #include "clx/DBCtrls.h"
 #include "clx/DBGrids.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QString>
 #include <QTableView>
 #include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
-#include <optional>
 
 // A dialect-1 database of these tests, made once per run:
 //   ITENS  ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), QTD INTEGER CHECK (QTD >= 0),
@@ -23,25 +24,11 @@
 enum ItemField { fId, fNome, fQtd, fPreco, fData, fFoto };
 const std::string &FixtureDatabase();
 
-// What a modal message box showed before the watcher answered it.
-struct SeenBox {
-    QString Text;
-    QString Title;
-    bool Critical = false;
-};
-
-// Answers the next modal message box by pressing the given button and records
-// what it showed. Arm it before the action that may show the box.
-class BoxAnswerer {
+// Answers each modal message box by pressing the given button (OK unless
+// told otherwise) and records the first. Arm it before the action that may show the box.
+class BoxAnswerer : public testsupport::TMessageBoxWatcher {
 public:
-    explicit BoxAnswerer(int button = 0x00000400 /* QMessageBox::Ok */);
-    ~BoxAnswerer();
-    const std::optional<SeenBox> &Seen() const { return seen_; }
-
-private:
-    class Watch;
-    std::unique_ptr<Watch> watch_;
-    std::optional<SeenBox> seen_;
+    explicit BoxAnswerer(int button = QMessageBox::Ok) : TMessageBoxWatcher(QMessageBox::StandardButton(button)) {}
 };
 
 class DBGridTest : public ::testing::Test {

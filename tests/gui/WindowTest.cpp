@@ -232,7 +232,7 @@ TEST_F(WindowTest, ClosedDatasetButtonsShowTheErrorAndChangeNothing)
         EXPECT_TRUE(box.Seen()->Critical);
         EXPECT_TRUE(box.Seen()->Title.isEmpty() || box.Seen()->Title == QCoreApplication::applicationName());
         EXPECT_EQ(box.Seen()->Buttons, 1);
-        EXPECT_TRUE(box.Seen()->ParentIsForm);
+        EXPECT_EQ(box.Seen()->Parent, Form()->Widget());
     }
     EXPECT_TRUE(Form()->Button2->Enabled());
     EXPECT_FALSE(Form()->IbDataBase1->Connected());
