@@ -1,9 +1,11 @@
 #include "DbTestSupport.h"
+#include "Isql.h"
+#include "StoredConnection.h"
 
 #include "db/fb/Statement.h"
 #include "rtl/Exceptions.h"
 
-#include <chrono>
+#include <QDeadlineTimer>
 #include <cstdio>
 #include <thread>
 
@@ -40,14 +42,29 @@ protected:
     }
     void UsePassword(db::TSQLConnection &connection)
     {
-        QStringList params = connection.Params().ToList();
-        for (QString &line : params) {
-            if (line.startsWith(QLatin1String("Password=")))
-                line = QStringLiteral("Password=") + QString::fromStdString(server_.Password);
-            if (line.startsWith(QLatin1String("Database=")))
-                line = QStringLiteral("Database=") + QString::fromStdString(server_.Location(path_));
+        testsupport::SetParam(connection.Params(), QStringLiteral("Password"), QString::fromStdString(server_.Password));
+        testsupport::SetParam(connection.Params(), QStringLiteral("Database"),
+                              QString::fromStdString(server_.Location(path_)));
+    }
+
+    // Returns once another connection's statement waits: the same execution of
+    // it still runs one look at the server's monitoring tables later.
+    void WaitForAWaitingStatement()
+    {
+        const QString running = QStringLiteral(
+            "SET HEADING OFF;\n"
+            "SELECT MON$STATEMENT_ID || ' ' || MON$TIMESTAMP FROM MON$STATEMENTS\n"
+            "  WHERE MON$STATE = 1 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION;\n");
+        QString seen;
+        for (QDeadlineTimer deadline(60000); !deadline.hasExpired();) {
+            const testsupport::TIsqlRun run = testsupport::RunIsql(
+                running, QString::fromStdString(server_.Location(path_)), QString::fromStdString(server_.Password));
+            const QString now = run.Output.trimmed();
+            if (run.Ok && !now.isEmpty() && now == seen)
+                return;
+            seen = now;
         }
-        connection.Params().Assign(params);
+        ADD_FAILURE() << "no statement waited";
     }
 
     TServer server_;
@@ -109,7 +126,7 @@ TEST_F(FaultTest, ServerGoneInTheMiddleOfAWriteBackKeepsEveryChangePending)
         update.Execute();
     }
     std::thread stopper([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        WaitForAWaitingStatement();
         StopServer(server_);
     });
     try {
