@@ -47,21 +47,21 @@ void Run()
         db::ReadConnectionSettings(chain.IbDataBase1.Params(), chain.IbDataBase1.DriverName());
 
     const bench::TOpenTimes open = bench::MeasureOpen(chain, settings, 21);
-    Print(bench::RatioLine("open 1M/100 rows", open.Large, open.Small, 1.3));
+    Print(bench::RatioLine("open 1M/100 rows", open.Large, open.Small, 1.1));
     Print(bench::RatioLine("open 1M rows/bare attach+prepare+fetch 20", open.Large, open.Floor, 3));
 
     const bench::TPacketTimes packets = bench::MeasurePackets(database, 7);
     Print(bench::RatioLine("+ 30 thousandth/first (median of #" +
                                std::to_string(1000 - packets.Window + 1) + "-1000 / #1-" +
                                std::to_string(packets.Window) + ")",
-                           packets.Thousandth, packets.First, 1.5));
+                           packets.Thousandth, packets.First, 1.1));
     char memory[160];
     std::snprintf(memory, sizeof memory, "memory per fetched row: %.0f bytes of heap (growth over %d rows)",
                   packets.HeapPerRow, packets.RowsFetched);
     Print(memory);
 
     const bench::TApplyTimes apply = bench::MeasureApply(chain, settings, 11);
-    Print(bench::RatioLine("S v 1000 rows/bare 1000 updates", apply.ApplyUpdates, apply.Floor, 3));
+    Print(bench::RatioLine("S v 1000 rows/bare 1000 updates", apply.ApplyUpdates, apply.Floor, 0.5));
 
     RunStartup();
 }

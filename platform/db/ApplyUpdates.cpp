@@ -1,10 +1,12 @@
 #include "db/DataSetProvider.h"
 
+#include "db/ChangeBlocks.h"
 #include "db/SQLConnection.h"
 #include "db/SQLTable.h"
 #include "db/fb/Statement.h"
 #include "db/fb/Status.h"
 
+#include <algorithm>
 #include <map>
 
 namespace db {
@@ -12,8 +14,8 @@ namespace {
 
 constexpr const char *SavepointName = "DB_APPLY_CHANGE";
 
-// Runs the changes of one batch in one transaction; statements of the same
-// text are prepared once.
+// Runs single changes of one batch, each in a savepoint; statements of the
+// same text are prepared once.
 class TBatch {
 public:
     TBatch(fb::TTransaction &transaction, const TPacketMetadata &metadata, TUpdateMode mode)
@@ -49,12 +51,7 @@ public:
             return;
         }
         if (change.Error.isEmpty())
-            change.Error = rows == 0
-                               ? QStringLiteral("The row was not found: it was changed or deleted "
-                                                "since it was read")
-                               : QStringLiteral("The change matched %1 rows instead of one and was "
-                                                "undone")
-                                     .arg(rows);
+            change.Error = WrongRowCount(rows);
         Savepoint("ROLLBACK TO SAVEPOINT ");
     }
 
@@ -107,14 +104,17 @@ int TDataSetProvider::ApplyUpdates(const TPacketMetadata &metadata, std::vector<
     int errors = 0;
     try {
         TBatch batch(connection->Transaction(), metadata, updateMode_);
+        TChangeBlocks blocks(connection->Transaction(), metadata, updateMode_,
+                             [&batch](TRowChange &change) { batch.Apply(change); });
         for (TRowChange &change : changes) {
             change.Applied = false;
             change.Error.clear();
-            batch.Apply(change);
-            if (!change.Applied)
-                ++errors;
-            if (maxErrors >= 0 && errors > maxErrors)
-                break;
+        }
+        for (size_t done = 0; done < changes.size() && !(maxErrors >= 0 && errors > maxErrors);) {
+            const size_t taken = blocks.ApplyNext(std::span(changes).subspan(done));
+            errors += int(std::count_if(changes.begin() + qsizetype(done), changes.begin() + qsizetype(done + taken),
+                                        [](const TRowChange &change) { return !change.Applied; }));
+            done += taken;
         }
     } catch (...) {
         ForgetResults(changes);

@@ -32,8 +32,8 @@ public:
     // Closes the table if this provider opened it.
     void Reset();
 
-    // Writes the changes in order, each in a savepoint and counted as done only
-    // when it changed exactly one row, in the connection's transaction (one
+    // Writes the changes in order, many to a round trip, each undone unless it
+    // changed exactly one row, in the connection's transaction (one
     // started and committed here when none is active). Failed changes carry
     // their reason. Yields the number of failures; when it passes a maxErrors of
     // 0 or more, the transaction started here is rolled back and nothing counts

@@ -21,15 +21,16 @@ bool IsCutBlob(const QVariant &value)
 
 class TBuilder {
 public:
-    TBuilder(const TPacketMetadata &metadata) : metadata_(metadata) {}
+    TBuilder(const TPacketMetadata &metadata, const TParamMark &mark) : metadata_(metadata), mark_(mark) {}
 
     std::string Name(int field) const
     {
         return SqlIdentifier(metadata_.Columns[size_t(field)].Def.Name, metadata_.Dialect);
     }
+    // Adds the field's value as the next parameter and yields its mark.
     // Raises for a text longer than its column holds, which the database
     // would refuse anyway, and which must never be cut on the way.
-    fb::TParam Param(int field, const QVariant &value) const
+    std::string Param(int field, const QVariant &value, TUpdateStatement &out) const
     {
         const TColumn &column = metadata_.Columns[size_t(field)];
         const bool text = column.SqlType == SQL_TEXT || column.SqlType == SQL_VARYING;
@@ -40,7 +41,8 @@ public:
                     .arg(rtl::AnsiToWide(column.Def.Name))
                     .arg(value.toByteArray().size())
                     .arg(column.Length));
-        return {value, column.SqlType, column.Scale};
+        out.Params.push_back({value, column.SqlType, column.Scale});
+        return mark_ ? mark_(field) : "?";
     }
     // "A = ? AND B IS NULL ..." over the given fields' fetched values.
     void Where(const std::vector<int> &fields, const TRowValues &old, TUpdateStatement &out) const
@@ -51,8 +53,7 @@ public:
             if (!old[size_t(field)].isValid()) {
                 where += Name(field) + " IS NULL";
             } else {
-                where += Name(field) + " = ?";
-                out.Params.push_back(Param(field, old[size_t(field)]));
+                where += Name(field) + " = " + Param(field, old[size_t(field)], out);
             }
         }
         out.Sql += where;
@@ -77,15 +78,16 @@ public:
 
 private:
     const TPacketMetadata &metadata_;
+    const TParamMark &mark_;
 };
 
 } // namespace
 
 TUpdateStatement BuildUpdateStatement(const TPacketMetadata &metadata, const TRowChange &change,
-                                      TUpdateMode mode)
+                                      TUpdateMode mode, const TParamMark &mark)
 {
     TUpdateStatement out;
-    const TBuilder builder(metadata);
+    const TBuilder builder(metadata, mark);
     const int fieldCount = int(metadata.Columns.size());
     try {
         if (change.Kind == TUpdateStatus::usInserted) {
@@ -95,8 +97,7 @@ TUpdateStatement BuildUpdateStatement(const TPacketMetadata &metadata, const TRo
                 if (!values[size_t(field)].isValid())
                     continue;
                 names += (names.empty() ? "" : ", ") + builder.Name(field);
-                marks += marks.empty() ? "?" : ", ?";
-                out.Params.push_back(builder.Param(field, values[size_t(field)]));
+                marks += (marks.empty() ? "" : ", ") + builder.Param(field, values[size_t(field)], out);
             }
             out.Sql = "INSERT INTO " + builder.Table() +
                       (names.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + marks + ")");
@@ -130,8 +131,8 @@ TUpdateStatement BuildUpdateStatement(const TPacketMetadata &metadata, const TRo
                                   .arg(rtl::AnsiToWide(metadata.Columns[size_t(field)].Def.Name));
                 return out;
             }
-            assignments += (assignments.empty() ? "" : ", ") + builder.Name(field) + " = ?";
-            out.Params.push_back(builder.Param(field, values[size_t(field)]));
+            assignments += (assignments.empty() ? "" : ", ") + builder.Name(field) + " = " +
+                           builder.Param(field, values[size_t(field)], out);
         }
         const std::vector<int> fields = builder.LocateFields(mode, changed);
         if (fields.empty()) {
@@ -146,6 +147,12 @@ TUpdateStatement BuildUpdateStatement(const TPacketMetadata &metadata, const TRo
         out.Problem = error.Message();
     }
     return out;
+}
+
+QString WrongRowCount(long long rows)
+{
+    return rows == 0 ? QStringLiteral("The row was not found: it was changed or deleted since it was read")
+                     : QStringLiteral("The change matched %1 rows instead of one and was undone").arg(rows);
 }
 
 } // namespace db

@@ -3,6 +3,7 @@
 #include "db/Packet.h"
 #include "db/fb/Statement.h"
 
+#include <functional>
 #include <string>
 
 namespace db {
@@ -19,7 +20,14 @@ struct TUpdateStatement {
     bool Empty = false;  // an update that changes nothing
 };
 
+// The text that stands for one parameter, given the field whose value it
+// carries: "?" in a statement of its own; a block names its parameters.
+using TParamMark = std::function<std::string(int field)>;
+
 TUpdateStatement BuildUpdateStatement(const TPacketMetadata &metadata, const TRowChange &change,
-                                      TUpdateMode mode);
+                                      TUpdateMode mode, const TParamMark &mark = {});
+
+// Why a change whose statement changed rows rows, not one, failed.
+QString WrongRowCount(long long rows);
 
 } // namespace db

@@ -172,6 +172,13 @@ bool TStatement::Fetch()
     return true;
 }
 
+void TStatement::CloseCursor()
+{
+    TStatus status(transaction_.Api());
+    transaction_.Api().isc_dsql_free_statement(status.Vector(), &handle_, DSQL_close);
+    status.Check();
+}
+
 long long TStatement::RowsAffected()
 {
     const char items[] = {isc_info_sql_records};

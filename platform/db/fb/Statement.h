@@ -35,6 +35,8 @@ public:
     void Execute(const std::vector<TParam> &params = {});
     // Reads the next row; false at the end.
     bool Fetch();
+    // Closes the open cursor, so that the statement can run again.
+    void CloseCursor();
     // The fetched value of a column (db/Values.h); BLOB columns give their id.
     QVariant Value(int column) const { return ReadValue(output_->Var(column)); }
     // Rows that an UPDATE, DELETE or INSERT changed.
