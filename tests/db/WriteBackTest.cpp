@@ -1,6 +1,7 @@
 #include "DbTestSupport.h"
 
 #include "db/ChangeBlocks.h"
+#include "db/Values.h"
 #include "db/fb/Statement.h"
 
 using namespace dbtest;
@@ -27,6 +28,12 @@ protected:
                        "INSERT INTO SEM_CHAVE VALUES (1, 'x');\n"
                        "INSERT INTO SEM_CHAVE VALUES (1, 'x');\n"
                        "INSERT INTO SEM_CHAVE VALUES (2, 'y');\n"
+                       "CREATE TABLE TIPOS (C_CHAR CHAR(3), C_SMALLINT SMALLINT, C_NUM41 NUMERIC(4,1),\n"
+                       "  C_NUM92 NUMERIC(9,2), C_NUM152 NUMERIC(15,2), C_DOUBLE DOUBLE PRECISION, C_FLOAT FLOAT,\n"
+                       "  C_DATE DATE, C_BOOL BOOLEAN, C_MEMO BLOB SUB_TYPE 1);\n"
+                       "INSERT INTO TIPOS VALUES ('abc', 1, 2.5, 3.25, 4.75, 0.2, 0.6, '2024-05-06 07:08:09',\n"
+                       "  FALSE, 'old');\n"
+                       "INSERT INTO TIPOS (C_CHAR) VALUES (NULL);\n"
                        "CREATE TABLE MUITOS (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER CHECK (V >= 0));\n"
                        "COMMIT;\nSET TERM ^ ;\nEXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN\n"
                        "  WHILE (I < 130) DO BEGIN INSERT INTO MUITOS VALUES (:I, :I); I = I + 1; END\n"
@@ -37,6 +44,31 @@ protected:
         TChain chain = MakeChain(owner_, database_, table, 1, packetRecords);
         chain.Client->Open();
         return chain;
+    }
+
+    // Writes the changes through one block of their own transaction and
+    // yields the places of those that went to a statement of their own.
+    std::vector<size_t> ApplyInOneBlock(TChain &chain, const db::TPacket &packet,
+                                        std::vector<db::TRowChange> &changes)
+    {
+        std::vector<size_t> alone;
+        chain.Connection->StartTransaction();
+        {
+            db::TChangeBlocks blocks(chain.Connection->Transaction(), *packet.Metadata,
+                                     db::TUpdateMode::upWhereChanged,
+                                     [&](db::TRowChange &change) { alone.push_back(size_t(&change - changes.data())); });
+            EXPECT_EQ(blocks.ApplyNext(changes), changes.size());
+        }
+        chain.Connection->Commit();
+        return alone;
+    }
+    static db::TRowChange Modified(const db::TRowValues &old, const db::TRowValues &values)
+    {
+        db::TRowChange change;
+        change.Kind = TUpdateStatus::usModified;
+        change.OldValues = &old;
+        change.NewValues = &values;
+        return change;
     }
 
     std::string database_;
@@ -137,29 +169,37 @@ TEST_F(WriteBackTest, OnlyRefusedChangesAndFailedBlocksRunAlone)
     const db::TPacket packet = chain.Provider->GetRecords(3);
     for (const TCase &test : cases) {
         std::vector<db::TRowValues> values = packet.Rows;
-        std::vector<db::TRowChange> changes(3);
+        std::vector<db::TRowChange> changes;
         for (size_t row = 0; row < 3; ++row) {
             values[row][QTD] = row == 1 ? test.Quantity : QVariant(qlonglong(10 + row));
-            changes[row].Kind = TUpdateStatus::usModified;
-            changes[row].OldValues = &packet.Rows[row];
-            changes[row].NewValues = &values[row];
+            changes.push_back(Modified(packet.Rows[row], values[row]));
         }
-        std::vector<size_t> alone;
-        chain.Connection->StartTransaction();
-        {
-            db::TChangeBlocks blocks(chain.Connection->Transaction(), *packet.Metadata,
-                                     db::TUpdateMode::upWhereChanged,
-                                     [&](db::TRowChange &change) { alone.push_back(size_t(&change - changes.data())); });
-            EXPECT_EQ(blocks.ApplyNext(changes), 3u) << test.Name;
-        }
-        chain.Connection->Commit();
-        EXPECT_EQ(alone, test.Alone) << test.Name;
+        EXPECT_EQ(ApplyInOneBlock(chain, packet, changes), test.Alone) << test.Name;
         for (size_t row = 0; row < 3; ++row)
             EXPECT_EQ(changes[row].Applied, test.Applied[row]) << test.Name << " " << row;
         const Table written = test.Applied[0] ? Table{{"10"}, {"2"}, {"12"}} : Table{{"1"}, {"2"}, {"3"}};
         EXPECT_EQ(Select(database_, "SELECT QTD FROM ITEM WHERE ID <= 3 ORDER BY ID"), written) << test.Name;
         chain.Connection->ExecuteDirect("UPDATE ITEM SET QTD = ID");
     }
+}
+
+// Each parameter takes its column's type, so a row is found by the values it
+// was read with, whatever their type, or by IS NULL.
+TEST_F(WriteBackTest, ABlockFindsRowsByValuesOfEveryComparableType)
+{
+    TChain chain = MakeChain(owner_, database_, "TIPOS");
+    const db::TPacket packet = chain.Provider->GetRecords(-1);
+    ASSERT_EQ(packet.Rows.size(), 2u);
+    const db::TRowValues written = {QByteArray("xyz"), qlonglong(7), qlonglong(55), qlonglong(12345), 9876.54,
+                                    0.1, 0.25, qlonglong(60000) * db::TicksPerDay, true,
+                                    QVariant::fromValue(db::TBlobData{QByteArray("memo"), false})};
+    std::vector<db::TRowChange> changes = {Modified(packet.Rows[0], written), Modified(packet.Rows[1], written)};
+    EXPECT_EQ(ApplyInOneBlock(chain, packet, changes), std::vector<size_t>{});
+    EXPECT_TRUE(changes[0].Applied && changes[1].Applied) << changes[0].Error.toStdString() << changes[1].Error.toStdString();
+    EXPECT_EQ(Select(database_, "SELECT COUNT(*) FROM TIPOS WHERE C_CHAR = 'xyz' AND C_SMALLINT = 7"
+                                " AND C_NUM41 = 5.5 AND C_NUM92 = 123.45 AND C_NUM152 = 9876.54 AND C_DOUBLE = 0.1"
+                                " AND C_FLOAT = 0.25 AND C_DATE = '2023-02-25' AND C_BOOL AND C_MEMO = 'memo'"),
+              (Table{{"2"}}));
 }
 
 } // namespace
