@@ -27,7 +27,11 @@ protected:
                        "CREATE TABLE SEM_CHAVE (A INTEGER, B VARCHAR(10));\n"
                        "INSERT INTO SEM_CHAVE VALUES (1, 'x');\n"
                        "INSERT INTO SEM_CHAVE VALUES (1, 'x');\n"
-                       "INSERT INTO SEM_CHAVE VALUES (2, 'y');\n"
+                       "INSERT INTO SEM_CHAVE VALUES (3, 'y');\n"
+                       "CREATE TABLE UNICO (A INTEGER NOT NULL UNIQUE, B VARCHAR(10));\n"
+                       "INSERT INTO UNICO VALUES (1, 'x');\n"
+                       "INSERT INTO UNICO VALUES (2, 'x');\n"
+                       "INSERT INTO UNICO VALUES (3, 'y');\n"
                        "CREATE TABLE TIPOS (C_CHAR CHAR(3), C_SMALLINT SMALLINT, C_NUM41 NUMERIC(4,1),\n"
                        "  C_NUM92 NUMERIC(9,2), C_NUM152 NUMERIC(15,2), C_DOUBLE DOUBLE PRECISION, C_FLOAT FLOAT,\n"
                        "  C_DATE DATE, C_BOOL BOOLEAN, C_MEMO BLOB SUB_TYPE 1);\n"
@@ -104,8 +108,8 @@ TEST_F(WriteBackTest, EveryKindOfChangeInOneBatchKeepsItsOwnOutcome)
                      {"3", "alheio", "3", "c", "<null>"},
                      {"5", "cinco", "5", "<null>", "<null>"},
                      {"6", "seis", "<null>", "<null>", "<null>"}}));
-    EXPECT_EQ(Select(database_, "SELECT COUNT(*) FROM ITEM WHERE OBS = '" + longText.toStdString() + "'"),
-              (Table{{"1"}}));
+    EXPECT_EQ(Select(database_, "SELECT CHAR_LENGTH(TRIM(BOTH 't' FROM OBS)) FROM ITEM WHERE ID = 1"),
+              (Table{{"0"}}));
     const std::vector<TUpdateStatus> statuses = {TUpdateStatus::usUnmodified, TUpdateStatus::usModified,
                                                  TUpdateStatus::usModified, TUpdateStatus::usUnmodified,
                                                  TUpdateStatus::usUnmodified};
@@ -116,19 +120,37 @@ TEST_F(WriteBackTest, EveryKindOfChangeInOneBatchKeepsItsOwnOutcome)
     EXPECT_TRUE(chain.Client->RowError(2).contains(QLatin1String("not found"))) << chain.Client->RowError(2).toStdString();
 }
 
-TEST_F(WriteBackTest, AChangeMatchingTwoEqualRowsIsUndoneBesideOneThatGoesThrough)
+// The same two edits: a unique key tells the two equal rows apart; without
+// any key the first edit matches both and is undone beside the other one.
+TEST_F(WriteBackTest, AChangeIsWrittenOnlyWhereItsRowIsTheOnlyOneMatched)
 {
-    TChain chain = Open("SEM_CHAVE");
-    chain.Client->SetFieldText(1, QStringLiteral("z"));
-    chain.Client->SetRecNo(2);
-    chain.Client->SetFieldText(1, QStringLiteral("w"));
-    chain.Client->Post();
-    EXPECT_EQ(chain.Client->ApplyUpdates(-1), 1);
-    EXPECT_TRUE(chain.Client->RowError(0).contains(QLatin1String("2 rows"))) << chain.Client->RowError(0).toStdString();
-    EXPECT_EQ(chain.Client->RowStatus(0), TUpdateStatus::usModified);
-    EXPECT_EQ(chain.Client->RowStatus(2), TUpdateStatus::usUnmodified);
-    EXPECT_EQ(Select(database_, "SELECT A, B FROM SEM_CHAVE ORDER BY A, B"),
-              (Table{{"1", "x"}, {"1", "x"}, {"2", "w"}}));
+    struct TCase {
+        const char *Table;
+        int Errors;
+        ::Table Rows;
+    };
+    const TCase cases[] = {
+        {"UNICO", 0, {{"1", "z"}, {"2", "x"}, {"3", "w"}}},
+        {"SEM_CHAVE", 1, {{"1", "x"}, {"1", "x"}, {"3", "w"}}},
+    };
+    for (const TCase &test : cases) {
+        SCOPED_TRACE(test.Table);
+        TTestOwner owner;  // each chain's components go by the names of a form
+        TChain chain = MakeChain(owner, database_, test.Table);
+        chain.Client->Open();
+        chain.Client->SetFieldText(1, QStringLiteral("z"));
+        chain.Client->SetRecNo(2);
+        chain.Client->SetFieldText(1, QStringLiteral("w"));
+        chain.Client->Post();
+        EXPECT_EQ(chain.Client->ApplyUpdates(-1), test.Errors);
+        EXPECT_EQ(chain.Client->RowStatus(0), test.Errors ? TUpdateStatus::usModified : TUpdateStatus::usUnmodified);
+        EXPECT_EQ(chain.Client->RowStatus(2), TUpdateStatus::usUnmodified);
+        if (test.Errors) {
+            EXPECT_TRUE(chain.Client->RowError(0).contains(QLatin1String("2 rows")))
+                << chain.Client->RowError(0).toStdString();
+        }
+        EXPECT_EQ(Select(database_, std::string("SELECT A, B FROM ") + test.Table + " ORDER BY A, B"), test.Rows);
+    }
 }
 
 TEST_F(WriteBackTest, ABatchOfMoreChangesThanOneBlockHoldsKeepsEveryOutcome)

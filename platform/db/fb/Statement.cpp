@@ -174,7 +174,7 @@ bool TStatement::Fetch()
 
 void TStatement::CloseCursor()
 {
-    TStatus status(transaction_.Api());
+    TStatus status(transaction_.Attachment());
     transaction_.Api().isc_dsql_free_statement(status.Vector(), &handle_, DSQL_close);
     status.Check();
 }
