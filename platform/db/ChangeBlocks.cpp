@@ -4,6 +4,8 @@
 #include "db/fb/Statement.h"
 #include "db/fb/Status.h"
 
+#include <algorithm>
+
 namespace db {
 namespace {
 

@@ -33,7 +33,6 @@ public:
 
 private:
     struct TBlock;
-    bool Add(TBlock &block, size_t index, TRowChange &change) const;
     void Run(const TBlock &block, std::span<TRowChange> changes);
     // Runs the block and yields each change's row count (-1: refused); false
     // when the block as a whole failed and changed nothing.
