@@ -9,18 +9,6 @@
 namespace clx {
 namespace {
 
-bool IsNumeric(db::TFieldType type)
-{
-    switch (type) {
-    case db::ftSmallint: case db::ftInteger: case db::ftWord: case db::ftFloat:
-    case db::ftCurrency: case db::ftBCD: case db::ftAutoInc: case db::ftLargeint:
-    case db::ftFMTBcd:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Rows whose last write-back failed stand out until they are written.
 const QColor failedRowColor(255, 221, 221);
 
@@ -41,7 +29,7 @@ QVariant DBGridModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return dataSet->DisplayText(index.row(), index.column());
     case Qt::TextAlignmentRole:
-        if (IsNumeric(dataSet->Field(index.column()).DataType))
+        if (db::Traits(dataSet->FieldKind(index.column())).Numeric)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ToolTipRole: {

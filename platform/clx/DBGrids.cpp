@@ -25,27 +25,6 @@ const QString editMark = QStringLiteral("\u270E");
 const QString insertMark = QStringLiteral("*");
 const QString failedMark = QStringLiteral("!");
 
-// How many characters a column of the type should show at first.
-int ColumnChars(const db::TFieldDef &field)
-{
-    switch (field.DataType) {
-    case db::ftString: case db::ftFixedChar: case db::ftWideString:
-        return std::clamp(field.Size, 4, 30);
-    case db::ftBoolean:
-        return 5;
-    case db::ftDate:
-        return 10;
-    case db::ftTime:
-        return 8;
-    case db::ftDateTime: case db::ftTimeStamp:
-        return 19;
-    case db::ftMemo: case db::ftBlob:
-        return 20;
-    default:
-        return 10;
-    }
-}
-
 bool Within(const QWidget *widget, const QWidget *ancestor)
 {
     return widget && (widget == ancestor || ancestor->isAncestorOf(widget));
@@ -172,7 +151,8 @@ void TDBGrid::SizeColumns()
     for (int field = 0; field < dataSet->FieldCount(); ++field) {
         const db::TFieldDef &def = dataSet->Field(field);
         const int title = titles.horizontalAdvance(rtl::AnsiToWide(def.Name)) + 16;
-        const int content = ColumnChars(def) * cells.averageCharWidth() + 12;
+        const int content =
+            db::InitialDisplayChars(dataSet->FieldKind(field), def.Size) * cells.averageCharWidth() + 12;
         view_->setColumnWidth(field, std::max(title, content));
     }
 }

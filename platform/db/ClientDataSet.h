@@ -42,6 +42,7 @@ public:
 
     int FieldCount() const override;
     const TFieldDef &Field(int field) const override;
+    TColumnKind FieldKind(int field) const override;
     bool FieldEditable(int row, int field) const override;
 
     int RecordCount() const override { return int(rows_.size()); }

@@ -46,6 +46,12 @@ const TFieldDef &TClientDataSet::Field(int field) const
     return metadata_->Columns[size_t(field)].Def;
 }
 
+TColumnKind TClientDataSet::FieldKind(int field) const
+{
+    CheckField(field);
+    return metadata_->Columns[size_t(field)].Kind;
+}
+
 const TRowValues &TClientDataSet::RowValues(int row) const
 {
     CheckRow(row);
@@ -59,8 +65,7 @@ bool TClientDataSet::FieldEditable(int row, int field) const
     CheckField(field);
     const TColumn &column = metadata_->Columns[size_t(field)];
     // A row whose deletion is pending only shows what the database still holds.
-    if (column.Def.DataType == ftBlob || column.Def.DataType == ftArray ||
-        column.Def.DataType == ftUnknown || RowStatus(row) == TUpdateStatus::usDeleted)
+    if (!Traits(column.Kind).Editable || RowStatus(row) == TUpdateStatus::usDeleted)
         return false;
     return !IsCutBlob(RowValues(row)[size_t(field)]);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ColumnKind.h"
 #include "db/Defs.h"
 
 namespace db {
@@ -8,10 +9,9 @@ namespace db {
 // the dataset shows for it.
 struct TColumn {
     TFieldDef Def;
-    short SqlType = 0;   // without the nullable bit
+    TColumnKind Kind = TColumnKind::Unknown;
     short Scale = 0;
-    short SubType = 0;   // BLOB subtype, or the character set of a text column
-    short Length = 0;    // bytes of the value: CHAR values are padded to it
+    short Length = 0;    // bytes of the value: CHAR values are padded to it, integers stored in it
     bool Single = false; // a 4-byte FLOAT: shown with the digits a float holds
 };
 

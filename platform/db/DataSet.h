@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ColumnKind.h"
 #include "db/Defs.h"
 #include "rtl/Classes.h"
 
@@ -52,6 +53,7 @@ public:
 
     virtual int FieldCount() const = 0;
     virtual const TFieldDef &Field(int field) const = 0;
+    virtual TColumnKind FieldKind(int field) const = 0;
     // False for fields the grid may show but not change (binary or cut BLOBs).
     virtual bool FieldEditable(int row, int field) const = 0;
 

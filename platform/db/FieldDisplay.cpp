@@ -5,7 +5,6 @@
 #include "rtl/Text.h"
 
 #include <cmath>
-#include <ibase.h>
 
 namespace db {
 namespace {
@@ -79,74 +78,67 @@ QString FieldDisplayText(const TColumn &column, const QVariant &value)
 {
     if (!value.isValid())
         return QString();
-    switch (column.SqlType) {
-    case SQL_TEXT: {
+    switch (column.Kind) {
+    case TColumnKind::FixedText: {
         QByteArray bytes = value.toByteArray();
         while (bytes.endsWith(' '))
             bytes.chop(1);
         return WideText(bytes, false);
     }
-    case SQL_VARYING:
+    case TColumnKind::Text:
         return WideText(value.toByteArray(), false);
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64:
-        return column.Scale < 0 ? ScaledText(value.toLongLong(), -column.Scale)
-                                : QString::number(value.toLongLong());
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
+    case TColumnKind::Integer:
+        return QString::number(value.toLongLong());
+    case TColumnKind::Scaled:
+        return ScaledText(value.toLongLong(), -column.Scale);
+    case TColumnKind::Floating:
         return NumberText(value.toDouble(), column.Single);
-    case SQL_TIMESTAMP: {
+    case TColumnKind::Timestamp: {
         const qlonglong stamp = value.toLongLong();
         const qlonglong ticks = StampTicks(stamp);
         return ticks == 0 ? DateText(StampDays(stamp))
                           : DateText(StampDays(stamp)) + QLatin1Char(' ') + TimeText(ticks);
     }
-    case SQL_TYPE_DATE:
+    case TColumnKind::Date:
         return DateText(value.toLongLong());
-    case SQL_TYPE_TIME:
+    case TColumnKind::Time:
         return TimeText(value.toLongLong());
-    case SQL_BOOLEAN:
+    case TColumnKind::Boolean:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case SQL_BLOB: {
+    case TColumnKind::TextBlob: {
         const TBlobData blob = value.value<TBlobData>();
-        if (column.SubType == 1)
-            return WideText(blob.Data, blob.Truncated);
+        return WideText(blob.Data, blob.Truncated);
+    }
+    case TColumnKind::BinaryBlob:
         return QStringLiteral("(BLOB)");
-    }
-    case SQL_ARRAY:
+    case TColumnKind::Array:
         return QStringLiteral("(ARRAY)");
-    default:
-        return QString();
+    case TColumnKind::Unknown:
+        break;
     }
+    return QString();
 }
 
 QVariant FieldPublicValue(const TColumn &column, const QVariant &value)
 {
     if (!value.isValid())
         return QVariant();
-    switch (column.SqlType) {
-    case SQL_TEXT:
-    case SQL_VARYING:
+    switch (column.Kind) {
+    case TColumnKind::Text:
+    case TColumnKind::FixedText:
+    case TColumnKind::TextBlob:
         return FieldDisplayText(column, value);
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64:
-        if (column.Scale < 0)
-            return double(value.toLongLong()) / std::pow(10.0, -column.Scale);
-        return value;
-    case SQL_TIMESTAMP: {
+    case TColumnKind::Scaled:
+        return double(value.toLongLong()) / std::pow(10.0, -column.Scale);
+    case TColumnKind::Timestamp: {
         const qlonglong stamp = value.toLongLong();
         return QDateTime(DateFromDays(StampDays(stamp)), TimeFromTicks(StampTicks(stamp)));
     }
-    case SQL_TYPE_DATE:
+    case TColumnKind::Date:
         return DateFromDays(value.toLongLong());
-    case SQL_TYPE_TIME:
+    case TColumnKind::Time:
         return TimeFromTicks(value.toLongLong());
-    case SQL_BLOB:
-        if (column.SubType == 1)
-            return FieldDisplayText(column, value);
+    case TColumnKind::BinaryBlob:
         return value.value<TBlobData>().Data;
     default:
         return value;

@@ -1,73 +1,71 @@
 #include "db/FieldMapping.h"
 
 namespace db {
+namespace {
 
-TColumn ColumnFromDescription(const XSQLVAR &var, const std::function<int(int)> &bytesPerCharacter)
+TFieldType IntegerType(short length)
+{
+    return length == 2 ? ftSmallint : length == 4 ? ftInteger : ftLargeint;
+}
+
+} // namespace
+
+TColumn ColumnFromDescription(const XSQLVAR &var, TColumnKind kind,
+                              const std::function<int(int)> &bytesPerCharacter)
 {
     TColumn column;
-    column.SqlType = short(var.sqltype & ~1);
+    column.Kind = kind;
     column.Scale = var.sqlscale;
-    column.SubType = var.sqlsubtype;
     column.Length = var.sqllen;
+    column.Single = kind == TColumnKind::Floating && var.sqllen == 4;
     const short nameLength = var.aliasname_length ? var.aliasname_length : var.sqlname_length;
     const char *name = var.aliasname_length ? var.aliasname : var.sqlname;
     column.Def.Name.assign(name, size_t(nameLength));
     column.Def.Required = (var.sqltype & 1) == 0;
 
     TFieldDef &def = column.Def;
-    const bool exactNumeric = var.sqlscale < 0 || var.sqlsubtype == 1 || var.sqlsubtype == 2;
-    switch (column.SqlType) {
-    case SQL_VARYING:
-    case SQL_TEXT: {
-        def.DataType = column.SqlType == SQL_VARYING ? ftString : ftFixedChar;
-        const int width = std::max(1, bytesPerCharacter(var.sqlsubtype & 0xFF));
-        def.Size = var.sqllen / width;
+    // NUMERIC and DECIMAL are exact numbers also without decimals.
+    const bool exactNumeric = var.sqlsubtype == 1 || var.sqlsubtype == 2;
+    switch (kind) {
+    case TColumnKind::Text:
+    case TColumnKind::FixedText:
+        def.DataType = kind == TColumnKind::Text ? ftString : ftFixedChar;
+        def.Size = var.sqllen / std::max(1, bytesPerCharacter(var.sqlsubtype & 0xFF));
         break;
-    }
-    case SQL_SHORT:
-    case SQL_LONG:
-        if (exactNumeric) {
-            def.DataType = ftBCD;
+    case TColumnKind::Integer:
+    case TColumnKind::Scaled:
+        if (kind == TColumnKind::Scaled || exactNumeric) {
+            def.DataType = var.sqllen == 8 ? ftFMTBcd : ftBCD;
             def.Size = -var.sqlscale;
         } else {
-            def.DataType = column.SqlType == SQL_SHORT ? ftSmallint : ftInteger;
+            def.DataType = IntegerType(var.sqllen);
         }
         break;
-    case SQL_INT64:
-        if (exactNumeric) {
-            def.DataType = ftFMTBcd;
-            def.Size = -var.sqlscale;
-        } else {
-            def.DataType = ftLargeint;
-        }
-        break;
-    case SQL_FLOAT:
-        def.DataType = ftFloat;
-        column.Single = true;
-        break;
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
+    case TColumnKind::Floating:
         def.DataType = ftFloat;
         break;
-    case SQL_TIMESTAMP:
+    case TColumnKind::Timestamp:
         def.DataType = ftTimeStamp;
         break;
-    case SQL_TYPE_DATE:
+    case TColumnKind::Date:
         def.DataType = ftDate;
         break;
-    case SQL_TYPE_TIME:
+    case TColumnKind::Time:
         def.DataType = ftTime;
         break;
-    case SQL_BOOLEAN:
+    case TColumnKind::Boolean:
         def.DataType = ftBoolean;
         break;
-    case SQL_BLOB:
-        def.DataType = var.sqlsubtype == 1 ? ftMemo : ftBlob;
+    case TColumnKind::TextBlob:
+        def.DataType = ftMemo;
         break;
-    case SQL_ARRAY:
+    case TColumnKind::BinaryBlob:
+        def.DataType = ftBlob;
+        break;
+    case TColumnKind::Array:
         def.DataType = ftArray;
         break;
-    default:
+    case TColumnKind::Unknown:
         def.DataType = ftUnknown;
         break;
     }

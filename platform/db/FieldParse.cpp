@@ -7,7 +7,6 @@
 
 #include <QRegularExpression>
 #include <cmath>
-#include <ibase.h>
 #include <limits>
 
 namespace db {
@@ -25,13 +24,14 @@ namespace {
                                   .arg(text, rtl::AnsiToWide(column.Def.Name)));
 }
 
-qlonglong StorageLimit(short sqlType)
+// The largest unscaled value the column's bytes store.
+qlonglong StorageLimit(const TColumn &column)
 {
-    switch (sqlType) {
-    case SQL_SHORT:
-        return std::numeric_limits<short>::max();
-    case SQL_LONG:
-        return std::numeric_limits<ISC_LONG>::max();
+    switch (column.Length) {
+    case sizeof(qint16):
+        return std::numeric_limits<qint16>::max();
+    case sizeof(qint32):
+        return std::numeric_limits<qint32>::max();
     default:
         return std::numeric_limits<qlonglong>::max();
     }
@@ -54,7 +54,7 @@ qlonglong ScaledFromText(const TColumn &column, const QString &text)
     if (!digits.isEmpty() && !ok)
         OutOfRange(column, text);
     magnitude += roundUp ? 1 : 0;
-    const qlonglong limit = StorageLimit(column.SqlType);
+    const qlonglong limit = StorageLimit(column);
     if (magnitude > qulonglong(limit) + (match.captured(1) == QLatin1String("-") ? 1 : 0))
         OutOfRange(column, text);
     return match.captured(1) == QLatin1String("-") ? -qlonglong(magnitude) : qlonglong(magnitude);
@@ -107,35 +107,33 @@ QVariant FieldValueFromText(const TColumn &column, const QString &input)
 {
     if (input.isEmpty())
         return QVariant();
-    const QString text = column.SqlType == SQL_TEXT || column.SqlType == SQL_VARYING ||
-                                 column.SqlType == SQL_BLOB
-                             ? input
-                             : input.trimmed();
-    switch (column.SqlType) {
-    case SQL_TEXT:
-    case SQL_VARYING:
-    case SQL_BLOB: {
-        if (column.SqlType == SQL_BLOB && column.SubType != 1)
-            throw rtl::EDatabaseError(QStringLiteral("Field '%1' holds binary data and cannot be edited as text")
-                                          .arg(rtl::AnsiToWide(column.Def.Name)));
+    const bool isText = column.Kind == TColumnKind::Text || column.Kind == TColumnKind::FixedText ||
+                        column.Kind == TColumnKind::TextBlob;
+    // Spaces are part of a text, and only noise around a number or a date.
+    const QString text = isText ? input : input.trimmed();
+    switch (column.Kind) {
+    case TColumnKind::Text:
+    case TColumnKind::FixedText:
+    case TColumnKind::TextBlob: {
         const rtl::AnsiString bytes = rtl::WideToAnsi(text);
         if (bytes.empty())
             throw rtl::EDatabaseError(
                 QStringLiteral("'%1' holds characters that field '%2' cannot store in the locale's character set")
                     .arg(text, rtl::AnsiToWide(column.Def.Name)));
         QByteArray data(bytes.data(), qsizetype(bytes.size()));
-        if (column.SqlType == SQL_BLOB)
+        if (column.Kind == TColumnKind::TextBlob)
             return QVariant::fromValue(TBlobData{data, false});
         // Held as the database gives it back, so that retyping a value changes nothing.
-        if (column.SqlType == SQL_TEXT && data.size() < column.Length)
+        if (column.Kind == TColumnKind::FixedText && data.size() < column.Length)
             data = data.leftJustified(column.Length, ' ');
         return data;
     }
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64: {
-        if (column.Scale < 0)
-            return ScaledFromText(column, text);
+    case TColumnKind::BinaryBlob:
+        throw rtl::EDatabaseError(QStringLiteral("Field '%1' holds binary data and cannot be edited as text")
+                                      .arg(rtl::AnsiToWide(column.Def.Name)));
+    case TColumnKind::Scaled:
+        return ScaledFromText(column, text);
+    case TColumnKind::Integer: {
         bool ok = false;
         qlonglong number = NumberLocale().toLongLong(text, &ok);
         if (!ok)
@@ -146,14 +144,12 @@ QVariant FieldValueFromText(const TColumn &column, const QString &input)
                 OutOfRange(column, text);
             Invalid(column, text, "integer");
         }
-        const qlonglong limit = StorageLimit(column.SqlType);
+        const qlonglong limit = StorageLimit(column);
         if (number > limit || number < -limit - 1)
             OutOfRange(column, text);
         return number;
     }
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
+    case TColumnKind::Floating: {
         bool ok = false;
         double number = NumberLocale().toDouble(text, &ok);
         if (!ok)
@@ -164,13 +160,13 @@ QVariant FieldValueFromText(const TColumn &column, const QString &input)
             OutOfRange(column, text);
         return column.Single ? double(float(number)) : number;
     }
-    case SQL_TIMESTAMP:
+    case TColumnKind::Timestamp:
         return TimestampFromText(column, text);
-    case SQL_TYPE_DATE:
+    case TColumnKind::Date:
         return DaysFromText(column, text, "date", text);
-    case SQL_TYPE_TIME:
+    case TColumnKind::Time:
         return TicksFromText(column, text, "time", text);
-    case SQL_BOOLEAN:
+    case TColumnKind::Boolean:
         if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1"))
             return true;
         if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 || text == QLatin1String("0"))

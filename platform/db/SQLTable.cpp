@@ -98,7 +98,7 @@ void TSQLTable::OpenCursor()
     TColumns columns;
     TFieldDefs fieldDefs;
     for (int i = 0; i < statement_->ColumnCount(); ++i) {
-        columns.push_back(ColumnFromDescription(statement_->Column(i), width));
+        columns.push_back(ColumnFromDescription(statement_->Column(i), statement_->ColumnKind(i), width));
         fieldDefs.Add(columns.back().Def);
     }
     columns_ = std::move(columns);
@@ -139,7 +139,7 @@ int TSQLTable::FetchRows(int count, std::vector<TRowValues> &rows)
         TRowValues row;
         row.reserve(columns_.size());
         for (int i = 0; i < int(columns_.size()); ++i) {
-            if (columns_[size_t(i)].SqlType == SQL_BLOB) {
+            if (Traits(columns_[size_t(i)].Kind).Blob) {
                 const XSQLVAR &var = statement_->Column(i);
                 if ((var.sqltype & 1) && *var.sqlind == -1)
                     row.emplace_back();

@@ -8,12 +8,6 @@
 namespace db {
 namespace {
 
-// BLOBs and arrays cannot be compared, so they never find a row.
-bool Comparable(const TColumn &column)
-{
-    return column.SqlType != SQL_BLOB && column.SqlType != SQL_ARRAY;
-}
-
 bool IsCutBlob(const QVariant &value)
 {
     return value.metaType() == QMetaType::fromType<TBlobData>() && value.value<TBlobData>().Truncated;
@@ -33,15 +27,14 @@ public:
     std::string Param(int field, const QVariant &value, TUpdateStatement &out) const
     {
         const TColumn &column = metadata_.Columns[size_t(field)];
-        const bool text = column.SqlType == SQL_TEXT || column.SqlType == SQL_VARYING;
-        if (text && value.metaType() == QMetaType::fromType<QByteArray>() &&
+        if (Traits(column.Kind).Characters && value.metaType() == QMetaType::fromType<QByteArray>() &&
             value.toByteArray().size() > column.Length)
             throw rtl::EDatabaseError(
                 QStringLiteral("The value of field %1 is %2 bytes long; the column holds at most %3 bytes")
                     .arg(rtl::AnsiToWide(column.Def.Name))
                     .arg(value.toByteArray().size())
                     .arg(column.Length));
-        out.Params.push_back({value, column.SqlType, column.Scale});
+        out.Params.push_back({value, column.Kind, column.Scale});
         return mark_ ? mark_(field) : "?";
     }
     // "A = ? AND B IS NULL ..." over the given fields' fetched values.
@@ -62,7 +55,7 @@ public:
     {
         std::vector<int> fields = metadata_.KeyFields;
         auto add = [&fields, this](int field) {
-            if (Comparable(metadata_.Columns[size_t(field)]) &&
+            if (Traits(metadata_.Columns[size_t(field)].Kind).Comparable &&
                 std::find(fields.begin(), fields.end(), field) == fields.end())
                 fields.push_back(field);
         };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/ColumnKind.h"
+
 #include <ibase.h>
 #include <QVariant>
 #include <vector>
@@ -32,9 +34,13 @@ private:
     std::vector<short> indicators_;
 };
 
-// A fetched value in the form the datasets hold (db/Values.h). BLOB and ARRAY
-// columns give their id as qulonglong; the caller reads BLOB contents.
-QVariant ReadValue(const XSQLVAR &var);
+// The kind of a described variable: the one place that reads the type codes.
+TColumnKind DescribedKind(const XSQLVAR &var);
+
+// A fetched value of the variable's kind in the form the datasets hold
+// (db/Values.h). BLOB and ARRAY columns give their id as qulonglong; the
+// caller reads BLOB contents.
+QVariant ReadValue(const XSQLVAR &var, TColumnKind kind);
 ISC_QUAD BlobId(const XSQLVAR &var);
 
 } // namespace db::fb

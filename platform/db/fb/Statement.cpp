@@ -13,6 +13,9 @@ namespace db::fb {
 namespace {
 
 constexpr qsizetype MaxTextParamBytes = std::numeric_limits<short>::max();
+// What isc_dsql_fetch returns after the last row: SQL's "no data", which the
+// client library gives as a result, not as a status.
+constexpr ISC_STATUS EndOfCursor = 100;
 
 // Reads a little-endian integer of the info buffers.
 long long InfoInteger(const char *data, int length)
@@ -23,8 +26,8 @@ long long InfoInteger(const char *data, int length)
     return value;
 }
 
-void Describe(TAttachment &attachment, isc_stmt_handle *handle, int dialect,
-              std::unique_ptr<TSqlda> &sqlda, bool input)
+std::vector<TColumnKind> Describe(TAttachment &attachment, isc_stmt_handle *handle, int dialect,
+                                  std::unique_ptr<TSqlda> &sqlda, bool input)
 {
     const TClientApi &api = attachment.Api();
     auto describe = input ? api.isc_dsql_describe_bind : api.isc_dsql_describe;
@@ -37,6 +40,10 @@ void Describe(TAttachment &attachment, isc_stmt_handle *handle, int dialect,
         status.Check();
     }
     sqlda->AllocateBuffers();
+    std::vector<TColumnKind> kinds;
+    for (int i = 0; i < sqlda->Count(); ++i)
+        kinds.push_back(DescribedKind(sqlda->Var(i)));
+    return kinds;
 }
 
 } // namespace
@@ -57,8 +64,8 @@ TStatement::TStatement(TTransaction &transaction, const std::string &sql, int di
         throw error;
     }
     try {
-        Describe(transaction_.Attachment(), &handle_, dialect_, output_, false);
-        Describe(transaction_.Attachment(), &handle_, dialect_, input_, true);
+        outputKinds_ = Describe(transaction_.Attachment(), &handle_, dialect_, output_, false);
+        inputKinds_ = Describe(transaction_.Attachment(), &handle_, dialect_, input_, true);
     } catch (...) {
         Release();
         throw;
@@ -80,8 +87,7 @@ void TStatement::Bind(int index, const TParam &param)
 {
     XSQLVAR &var = input_->Var(index);
     const QVariant &value = param.Value;
-    const short described = short(var.sqltype & ~1);
-    const short type = param.SqlType ? param.SqlType : described;
+    const TColumnKind kind = param.Kind.value_or(inputKinds_[size_t(index)]);
     if (!value.isValid()) {
         input_->Buffer(index, size_t(std::max<short>(var.sqllen, 8)) + sizeof(short));
         var.sqltype = short(var.sqltype | 1);
@@ -96,7 +102,7 @@ void TStatement::Bind(int index, const TParam &param)
         var.sqlscale = scale;
     };
     if (value.metaType() == QMetaType::fromType<TBlobData>() ||
-        (type == SQL_BLOB && value.metaType() == QMetaType::fromType<QByteArray>())) {
+        (Traits(kind).Blob && value.metaType() == QMetaType::fromType<QByteArray>())) {
         const QByteArray data = value.metaType() == QMetaType::fromType<TBlobData>()
                                     ? value.value<TBlobData>().Data
                                     : value.toByteArray();
@@ -131,18 +137,18 @@ void TStatement::Bind(int index, const TParam &param)
         break;
     }
     const qlonglong number = value.toLongLong();
-    if (type == SQL_TIMESTAMP) {
+    if (kind == TColumnKind::Timestamp) {
         const ISC_TIMESTAMP stamp{ISC_DATE(StampDays(number)), ISC_TIME(StampTicks(number))};
         put(SQL_TIMESTAMP, &stamp, sizeof stamp);
-    } else if (type == SQL_TYPE_DATE) {
+    } else if (kind == TColumnKind::Date) {
         const ISC_DATE date = ISC_DATE(number);
         put(SQL_TYPE_DATE, &date, sizeof date);
-    } else if (type == SQL_TYPE_TIME) {
+    } else if (kind == TColumnKind::Time) {
         const ISC_TIME time = ISC_TIME(number);
         put(SQL_TYPE_TIME, &time, sizeof time);
     } else {
         const ISC_INT64 wide = number;
-        put(SQL_INT64, &wide, sizeof wide, param.SqlType ? param.Scale : 0);
+        put(SQL_INT64, &wide, sizeof wide, param.Kind ? param.Scale : 0);
     }
 }
 
@@ -166,7 +172,7 @@ bool TStatement::Fetch()
     TStatus status(transaction_.Attachment());
     const ISC_STATUS result = transaction_.Api().isc_dsql_fetch(
         status.Vector(), &handle_, (unsigned short)dialect_, output_->Get());
-    if (result == 100)
+    if (result == EndOfCursor)
         return false;
     status.Check();
     return true;

@@ -5,16 +5,18 @@
 
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace db::fb {
 
-// A value for a statement parameter, with the type of the column it stands
-// for (0: take it from the value) so that held values bind exactly.
+// A value for a statement parameter, with the kind and scale of the column it
+// stands for so that held values bind exactly; without a kind the described
+// parameter's kind and the value's own type decide.
 struct TParam {
     QVariant Value;
-    short SqlType = 0;
+    std::optional<TColumnKind> Kind = std::nullopt;
     short Scale = 0;
 };
 
@@ -38,7 +40,8 @@ public:
     // Closes the open cursor, so that the statement can run again.
     void CloseCursor();
     // The fetched value of a column (db/Values.h); BLOB columns give their id.
-    QVariant Value(int column) const { return ReadValue(output_->Var(column)); }
+    QVariant Value(int column) const { return ReadValue(output_->Var(column), outputKinds_[size_t(column)]); }
+    TColumnKind ColumnKind(int column) const { return outputKinds_[size_t(column)]; }
     // Rows that an UPDATE, DELETE or INSERT changed.
     long long RowsAffected();
     // Frees the statement, quietly: used when the attachment may be gone.
@@ -52,6 +55,9 @@ private:
     int dialect_;
     std::unique_ptr<TSqlda> output_;
     std::unique_ptr<TSqlda> input_;
+    // Told once from the descriptions, which binding overwrites.
+    std::vector<TColumnKind> outputKinds_;
+    std::vector<TColumnKind> inputKinds_;
 };
 
 // Runs a statement without parameters or results, such as SAVEPOINT.
