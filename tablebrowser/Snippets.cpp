@@ -9,9 +9,6 @@
 namespace tablebrowser {
 namespace {
 
-// Accessor names are plain ASCII.
-QString WideAccessor(db::TFieldType type) { return QString::fromLatin1(FieldAccessorName(type)); }
-
 template <typename LineOf> std::vector<rtl::AnsiString> FieldLines(const db::TFieldDefs &defs, LineOf line)
 {
     std::vector<rtl::AnsiString> lines;
@@ -91,7 +88,7 @@ std::vector<rtl::AnsiString> FieldAccessLines(const QString &internalName, const
     // Assembled wide, like the one-line snippet, and converted as a whole.
     return FieldLines(defs, [&](const db::TFieldDef &def) {
         return rtl::WideToAnsi(
-            FieldAccessLine(internalName, rtl::AnsiToWide(def.Name), WideAccessor(def.DataType), accessForm, p));
+            FieldAccessLine(internalName, rtl::AnsiToWide(def.Name), rtl::AsciiToWide(FieldAccessorName(def.DataType)), accessForm, p));
     });
 }
 

@@ -20,6 +20,7 @@
 
 using clx::Application;
 using rtl::AnsiToWide;
+using rtl::AsciiToWide;
 using rtl::TObject;
 using rtl::WideToAnsi;
 
@@ -29,8 +30,6 @@ namespace {
 
 void InitUTabulon() {}
 void FinishUTabulon() {}
-
-QString Ascii(const rtl::AnsiString &text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 } // namespace
 
@@ -131,7 +130,7 @@ void TFTabulon::Button1Click(TObject *)
         StringGrid1->SetRowCount(fields.Count());
         for (int i = 0; i < fields.Count(); ++i) {
             StringGrid1->SetCells(0, i, AnsiToWide(fields.Items(i).Name));
-            StringGrid1->SetCells(1, i, Ascii(FieldTypeName(fields.Items(i).DataType)));
+            StringGrid1->SetCells(1, i, AsciiToWide(FieldTypeName(fields.Items(i).DataType)));
             StringGrid1->SetCells(2, i, QString::number(fields.Items(i).Size));
         }
 
@@ -184,7 +183,7 @@ void TFTabulon::StringGrid1Click(TObject *)
 {
     const db::TFieldDef &field = Table1->FieldDefs().Items(StringGrid1->Row());
     const QString name = AnsiToWide(field.Name);
-    const QString accessor = Ascii(FieldAccessorName(field.DataType));
+    const QString accessor = AsciiToWide(FieldAccessorName(field.DataType));
 
     const auto addLines = [this](const std::vector<rtl::AnsiString> &lines) {
         for (const rtl::AnsiString &line : lines)

@@ -63,7 +63,8 @@ QString TitleFromProgramName(const QString &programPath)
 
 QString MessageWithPeriod(const QString &message)
 {
-    // A character beyond ASCII counts by its first byte, which is never below 128.
+    // Compared as a UTF-16 unit: every character beyond ASCII sorts after ".",
+    // as the first byte of its multi-byte form does.
     if (!message.isEmpty() && message.back().unicode() > u'.')
         return message + QLatin1Char('.');
     return message;
@@ -107,6 +108,8 @@ void TApplication::Run()
     rtl::AddExitProc([this] { DestroyComponents(); });
     if (mainForm_)
         mainForm_->Show();
+    // A loop of its own rather than exec(): the program ends when the
+    // terminated flag is set and only then, not when Qt sees the last window close.
     while (!terminated_)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

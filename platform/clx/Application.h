@@ -76,6 +76,8 @@ QString MessageWithPeriod(const QString &message);
 
 template <typename Form> void TApplication::CreateForm(Form *&reference)
 {
+    // Allocated first and constructed in place, so that the reference already
+    // names the form while its constructor runs the form's OnCreate handler.
     void *memory = ::operator new(sizeof(Form));
     reference = static_cast<Form *>(memory);
     try {

@@ -79,8 +79,7 @@ bool TDataSource::Edit()
 {
     if (autoEdit_ && State() == db::TDataSetState::dsBrowse)
         dataSet_->Edit();
-    const db::TDataSetState state = State();
-    return state == db::TDataSetState::dsEdit || state == db::TDataSetState::dsInsert;
+    return db::IsEditing(State());
 }
 
 void TDataSource::UpdateRecord()

@@ -218,7 +218,7 @@ void TDBNavigator::UpdateButtons()
 {
     const db::TDataSet *dataSet = Active() ? DataSet() : nullptr;
     const db::TDataSetState state = State();
-    const bool editing = state == db::TDataSetState::dsEdit || state == db::TDataSetState::dsInsert;
+    const bool editing = db::IsEditing(state);
     const int rows = dataSet ? dataSet->RecordCount() : 0;
     const int row = dataSet ? dataSet->RecNo() : -1;
     const bool onRow = row >= 0 && row < rows;

@@ -146,7 +146,7 @@ void DBGridModel::TitlesChanged()
         emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
 }
 
-bool DBGridModel::InStep() const
+bool DBGridModel::CountsMatch() const
 {
     const db::TDataSet *dataSet = grid_.ActiveDataSet();
     return rows_ == (dataSet ? dataSet->RecordCount() : 0) &&

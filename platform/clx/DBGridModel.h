@@ -28,8 +28,8 @@ public:
     void RowChanged(int row);
     void IndicatorsChanged();
     void TitlesChanged();
-    // True when the counts still match the dataset's.
-    bool InStep() const;
+    // True when the rows and columns the view knows are still the dataset's.
+    bool CountsMatch() const;
 
 private:
     TDBGrid &grid_;

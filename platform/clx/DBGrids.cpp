@@ -114,7 +114,7 @@ bool TDBGrid::CanEditCell(int row, int field) const
         return false;
     const db::TDataSetState state = State();
     const bool editingRow = row == dataSet->RecNo() &&
-                            (state == db::TDataSetState::dsEdit || state == db::TDataSetState::dsInsert);
+                            db::IsEditing(state);
     return editingRow || DataSource()->AutoEdit();
 }
 
@@ -185,7 +185,10 @@ void TDBGrid::DataEvent(db::TDataEvent event, int row, int count)
         model_->IndicatorsChanged();
         break;
     }
-    if (!model_->InStep()) {
+    // The events above move the view row by row; when they still leave its
+    // counts apart from the dataset's, it would ask for rows that are not
+    // there, so it starts afresh.
+    if (!model_->CountsMatch()) {
         delegate_->Close();
         model_->Reset();
         SizeColumns();
@@ -194,7 +197,7 @@ void TDBGrid::DataEvent(db::TDataEvent event, int row, int count)
     const db::TDataSet *dataSet = ActiveDataSet();
     const db::TDataSetState state = State();
     if (delegate_->Editor() && (!dataSet || delegate_->EditedIndex().row() != dataSet->RecNo() ||
-                                (state != db::TDataSetState::dsEdit && state != db::TDataSetState::dsInsert)))
+                                !db::IsEditing(state)))
         delegate_->Close();
     syncing_ = wasSyncing;
     SyncCurrentRow();
@@ -271,7 +274,7 @@ void TDBGrid::CancelRow()
     Run([this] {
         db::TDataSet *dataSet = ActiveDataSet();
         const db::TDataSetState state = State();
-        if (dataSet && (state == db::TDataSetState::dsEdit || state == db::TDataSetState::dsInsert))
+        if (dataSet && db::IsEditing(state))
             dataSet->Cancel();
     });
 }

@@ -106,8 +106,6 @@ void TStringGrid::SetColCount(int count)
     count = std::max(count, 1);
     if (count == colCount_)
         return;
-    if (count <= fixedCols_)
-        fixedCols_ = count - 1;
     Reshape(count, rowCount_);
 }
 
@@ -116,8 +114,6 @@ void TStringGrid::SetRowCount(int count)
     if (count == rowCount_)
         return;
     count = std::max(count, 1);
-    if (count <= fixedRows_)
-        fixedRows_ = count - 1;
     Reshape(colCount_, count);
 }
 

@@ -39,10 +39,14 @@ void TClientDataSet::CheckActive() const
         Raise(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
+TDataSetProvider *TClientDataSet::FindProvider() const
+{
+    return Owner() ? dynamic_cast<TDataSetProvider *>(Owner()->FindComponent(providerName_)) : nullptr;
+}
+
 TDataSetProvider &TClientDataSet::Provider() const
 {
-    TDataSetProvider *provider =
-        Owner() ? dynamic_cast<TDataSetProvider *>(Owner()->FindComponent(providerName_)) : nullptr;
+    TDataSetProvider *provider = FindProvider();
     if (!provider)
         Raise(QStringLiteral("Missing data provider or data packet"));
     return *provider;
@@ -96,8 +100,7 @@ void TClientDataSet::CloseData()
     fetchBroken_ = false;
     recNo_ = -1;
     Notify(TDataEvent::ActiveChanged);
-    if (TDataSetProvider *provider =
-            Owner() ? dynamic_cast<TDataSetProvider *>(Owner()->FindComponent(providerName_)) : nullptr)
+    if (TDataSetProvider *provider = FindProvider())
         provider->Reset();
 }
 
@@ -187,6 +190,8 @@ int TClientDataSet::ApplyUpdates(int MaxErrors)
 
 void TClientDataSet::ReconcileDeletions()
 {
+    // A pending deletion always keeps the row as fetched; ApplyUpdates drops
+    // it once the deletion is written, so a deleted row without one is applied.
     for (int row = RecordCount() - 1; row >= 0; --row) {
         const TRecord &record = rows_[size_t(row)];
         if (record.Status != TUpdateStatus::usDeleted || record.Original)
@@ -201,7 +206,7 @@ void TClientDataSet::ReconcileDeletions()
         return a.ChangeOrder > b.ChangeOrder;
     });
     for (TRecord &record : deleted_) {
-        if (!record.Original)
+        if (!record.Original)  // applied: the row is gone
             continue;
         const int row = std::clamp(record.DeletedAt, 0, RecordCount());
         rows_.insert(rows_.begin() + row, std::move(record));

@@ -80,6 +80,8 @@ private:
     void CloseData();
     void FetchFirstPacket();
     void AppendRows(std::vector<TRowValues> &rows);
+    // The component of the owner named by ProviderName, if it is a provider.
+    TDataSetProvider *FindProvider() const;
     TDataSetProvider &Provider() const;
     void CheckActive() const;
     // Posts the row in edit when it changed, else abandons it.

@@ -4,8 +4,6 @@
 #include "db/Values.h"
 #include "rtl/Exceptions.h"
 
-#include <ibase.h>
-
 namespace db {
 namespace {
 
@@ -17,11 +15,6 @@ bool SameRow(const TRowValues &a, const TRowValues &b)
         if (!SameValue(a[i], b[i]))
             return false;
     return true;
-}
-
-bool IsCutBlob(const QVariant &value)
-{
-    return value.metaType() == QMetaType::fromType<TBlobData>() && value.value<TBlobData>().Truncated;
 }
 
 } // namespace
@@ -55,7 +48,7 @@ TColumnKind TClientDataSet::FieldKind(int field) const
 const TRowValues &TClientDataSet::RowValues(int row) const
 {
     CheckRow(row);
-    if (row == recNo_ && (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert))
+    if (row == recNo_ && IsEditing(state_))
         return buffer_;
     return rows_[size_t(row)].Values;
 }
@@ -126,7 +119,7 @@ bool TClientDataSet::Modified() const
 
 void TClientDataSet::CheckBrowseMode()
 {
-    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+    if (!IsEditing(state_))
         return;
     if (Modified())
         Post();

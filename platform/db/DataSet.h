@@ -12,6 +12,12 @@ namespace db {
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
+// A row is in the edit buffer: changed or newly inserted.
+inline bool IsEditing(TDataSetState state)
+{
+    return state == TDataSetState::dsEdit || state == TDataSetState::dsInsert;
+}
+
 // What happened to a dataset, as its observers (data sources) hear it.
 enum class TDataEvent {
     ActiveChanged,  // opened or closed: every row and field may differ

@@ -65,7 +65,8 @@ TPacket TDataSetProvider::GetRecords(int count, bool continuing)
             openedTable_ = true;
         }
         TPacket packet;
-        packet.Metadata = Metadata();
+        if (!continuing)
+            packet.Metadata = Metadata();
         const int fetched = table.FetchRows(count, packet.Rows);
         if ((count < 0 || fetched < count) && openedTable_)
             Reset();

@@ -27,7 +27,8 @@ public:
     // ones, or with continuing those following the rows served before. Opens the
     // table when it is closed and then closes it again after a packet shorter
     // than asked. Continuing on a table closed meanwhile raises, since its place
-    // is lost. A failure resets first.
+    // is lost. A failure resets first. Only the first packet carries the
+    // metadata: a further one describes the same table.
     TPacket GetRecords(int count, bool continuing = false);
     // Closes the table if this provider opened it.
     void Reset();

@@ -18,14 +18,6 @@ bool IsRegularIdentifier(const rtl::AnsiString &name)
     return true;
 }
 
-rtl::AnsiString UpperCaseAscii(rtl::AnsiString text)
-{
-    for (char &c : text)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return text;
-}
-
 rtl::AnsiString SqlIdentifier(const rtl::AnsiString &name, int dialect)
 {
     if (dialect >= 3) {
@@ -37,7 +29,7 @@ rtl::AnsiString SqlIdentifier(const rtl::AnsiString &name, int dialect)
         }
         return quoted + "\"";
     }
-    if (!IsRegularIdentifier(name) || UpperCaseAscii(name) != name)
+    if (!IsRegularIdentifier(name) || rtl::UpperCaseAscii(name) != name)
         throw rtl::EDatabaseError(
             QStringLiteral("The name \"%1\" needs quotes, which SQL dialect %2 does not have")
                 .arg(rtl::AnsiToWide(name))

@@ -7,7 +7,6 @@ namespace db {
 // A name the database folds to upper case when it is written without quotes:
 // an ASCII letter followed by letters, digits, "_" or "$".
 bool IsRegularIdentifier(const rtl::AnsiString &name);
-rtl::AnsiString UpperCaseAscii(rtl::AnsiString text);
 // A name as the database reported it, written so that SQL text means exactly
 // that object. Dialect 1 has no quoted identifiers: a name that would need
 // them raises EDatabaseError.

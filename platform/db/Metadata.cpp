@@ -16,7 +16,7 @@ AnsiString TrimmedName(const QVariant &value)
     return name;
 }
 
-fb::TParam Text(const AnsiString &text)
+fb::TParam TextParam(const AnsiString &text)
 {
     return {QByteArray(text.data(), qsizetype(text.size()))};
 }
@@ -26,14 +26,14 @@ fb::TParam Text(const AnsiString &text)
 std::optional<AnsiString> ResolveRelationName(fb::TTransaction &transaction, int dialect,
                                               const AnsiString &name)
 {
-    const AnsiString wanted = IsRegularIdentifier(name) ? UpperCaseAscii(name) : name;
+    const AnsiString wanted = IsRegularIdentifier(name) ? rtl::UpperCaseAscii(name) : name;
     fb::TStatement statement(transaction,
                              "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?",
                              dialect);
     // Longer than any name the database can hold: no relation has it.
     if (wanted.size() > size_t(statement.Param(0).sqllen))
         return std::nullopt;
-    statement.Execute({Text(wanted)});
+    statement.Execute({TextParam(wanted)});
     if (!statement.Fetch())
         return std::nullopt;
     return TrimmedName(statement.Value(0));
@@ -65,7 +65,7 @@ TIndexInfo LoadIndexes(fb::TTransaction &transaction, int dialect, const AnsiStr
         " WHERE I.RDB$RELATION_NAME = ?"
         " ORDER BY I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION",
         dialect);
-    statement.Execute({Text(relation)});
+    statement.Execute({TextParam(relation)});
 
     auto field = [&fields](const AnsiString &name) -> const TFieldDef * {
         for (int i = 0; i < fields.Count(); ++i)

@@ -21,7 +21,7 @@ struct TPacketMetadata {
 };
 
 struct TPacket {
-    std::shared_ptr<const TPacketMetadata> Metadata;
+    std::shared_ptr<const TPacketMetadata> Metadata;  // with the first packet only
     std::vector<TRowValues> Rows;
 };
 

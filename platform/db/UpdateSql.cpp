@@ -8,11 +8,6 @@
 namespace db {
 namespace {
 
-bool IsCutBlob(const QVariant &value)
-{
-    return value.metaType() == QMetaType::fromType<TBlobData>() && value.value<TBlobData>().Truncated;
-}
-
 class TBuilder {
 public:
     TBuilder(const TPacketMetadata &metadata, const TParamMark &mark) : metadata_(metadata), mark_(mark) {}

@@ -14,6 +14,11 @@ QTime TimeFromTicks(qlonglong ticks)
     return QTime::fromMSecsSinceStartOfDay(int(ticks / (TicksPerSecond / 1000)));
 }
 
+bool IsCutBlob(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<TBlobData>() && value.value<TBlobData>().Truncated;
+}
+
 bool SameValue(const QVariant &a, const QVariant &b)
 {
     if (a.isValid() != b.isValid())

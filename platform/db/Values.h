@@ -29,6 +29,9 @@ struct TBlobData {
     bool operator==(const TBlobData &) const = default;
 };
 
+// A BLOB read only in part, which must never be written back.
+bool IsCutBlob(const QVariant &value);
+
 // The day and the ticks of a held timestamp, also before day zero.
 inline qlonglong StampDays(qlonglong stamp)
 {

@@ -57,6 +57,15 @@ bool Convert(const char *to, const char *from, const char *in, size_t inLength, 
     return true;
 }
 
+// Moves the 26 letters from one case, starting at from, to the other.
+AnsiString ShiftAsciiLetters(AnsiString text, char from, char to)
+{
+    for (char &c : text)
+        if (c >= from && c < from + 26)
+            c = char(c - from + to);
+    return text;
+}
+
 } // namespace
 
 const char *LocaleCodeset() { return nl_langinfo(CODESET); }
@@ -87,10 +96,14 @@ AnsiString WideToAnsi(const QString &text)
 
 AnsiString LowerCaseAscii(AnsiString text)
 {
-    for (char &c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return text;
+    return ShiftAsciiLetters(std::move(text), 'A', 'a');
 }
+
+AnsiString UpperCaseAscii(AnsiString text)
+{
+    return ShiftAsciiLetters(std::move(text), 'a', 'A');
+}
+
+QString AsciiToWide(const AnsiString &text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
 } // namespace rtl

@@ -22,7 +22,12 @@ QString AnsiToWideMarked(const AnsiString &text);
 // The locale's character set as the C library names it, such as "UTF-8".
 const char *LocaleCodeset();
 
-// ASCII-only lowering: A to Z become a to z, every other byte stays.
+// ASCII-only case changes: only A to Z and a to z change, every other byte stays.
 AnsiString LowerCaseAscii(AnsiString text);
+AnsiString UpperCaseAscii(AnsiString text);
+
+// Text known to be ASCII, such as an identifier of the program, which reads
+// the same in every locale's character set.
+QString AsciiToWide(const AnsiString &text);
 
 } // namespace rtl
