@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Menus.h"
 #include "rtl/Exceptions.h"
+#include "rtl/StoredComponent.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -107,9 +108,7 @@ bool TControl::SetStoredProperty(const QString &name, const rtl::TStoredValue &v
         else
             throw rtl::EReadError(QStringLiteral("Unsupported alignment %1").arg(value.text));
     } else if (name == QLatin1String("PopupMenu")) {
-        popupMenu_ = dynamic_cast<TPopupMenu *>(context.Component(value.text));
-        if (!popupMenu_)
-            throw rtl::EReadError(QStringLiteral("%1 is not a popup menu").arg(value.text));
+        popupMenu_ = rtl::StoredComponent<TPopupMenu>(value, context, "popup menu");
         widget_->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(widget_, &QWidget::customContextMenuRequested, widget_, [this](const QPoint &at) {
             // A scrolling view reports the point in its viewport's coordinates.

@@ -1,6 +1,7 @@
 #include "DB.h"
 
 #include "rtl/Exceptions.h"
+#include "rtl/StoredComponent.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -26,6 +27,15 @@ void TDataLink::SetDataSource(TDataSource *source)
 }
 
 db::TDataSet *TDataLink::DataSet() const { return source_ ? source_->DataSet() : nullptr; }
+
+void TDataLink::UpdateRecordThen(void (db::TDataSet::*operation)())
+{
+    db::TDataSet *dataSet = ActiveDataSet();
+    if (!dataSet)
+        return;
+    source_->UpdateRecord();
+    (dataSet->*operation)();
+}
 
 bool TDataLink::Active() const { return State() != db::TDataSetState::dsInactive; }
 
@@ -110,10 +120,7 @@ bool TDataSource::SetStoredProperty(const QString &name, const rtl::TStoredValue
                                     rtl::TStoredContext &context)
 {
     if (name == QLatin1String("DataSet")) {
-        auto *dataSet = dynamic_cast<db::TDataSet *>(context.Component(value.text));
-        if (!dataSet)
-            throw rtl::EReadError(QStringLiteral("%1 is not a dataset").arg(value.text));
-        SetDataSet(dataSet);
+        SetDataSet(rtl::StoredComponent<db::TDataSet>(value, context, "dataset"));
     } else if (name == QLatin1String("AutoEdit"))
         SetAutoEdit(value.AsBool());
     else if (name == QLatin1String("Enabled"))

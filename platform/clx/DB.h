@@ -27,7 +27,13 @@ public:
     db::TDataSet *DataSet() const;
     // True when the source is enabled and its dataset is open.
     bool Active() const;
+    // The dataset while Active(), else null.
+    db::TDataSet *ActiveDataSet() const { return Active() ? DataSet() : nullptr; }
     db::TDataSetState State() const;
+    // Has every control of the source hand over its unsaved text, then runs
+    // the operation (First, Insert, Post, ...) on the dataset; nothing while
+    // not Active().
+    void UpdateRecordThen(void (db::TDataSet::*operation)());
 
     // Called for every change of the dataset, and with ActiveChanged whenever
     // the source, its dataset or its Enabled flag changes.

@@ -1,6 +1,7 @@
 #include "DBCtrls.h"
 
 #include "Application.h"
+#include "rtl/StoredComponent.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -167,41 +168,35 @@ void TDBNavigator::BtnClick(TNavigateBtn button)
 
 void TDBNavigator::Act(TNavigateBtn button)
 {
-    db::TDataSet *dataSet = Active() ? DataSet() : nullptr;
+    db::TDataSet *dataSet = ActiveDataSet();
     if (!dataSet)
         return;
     switch (button) {
     case nbFirst:
-        DataSource()->UpdateRecord();
-        dataSet->First();
+        UpdateRecordThen(&db::TDataSet::First);
         break;
     case nbPrior:
-        DataSource()->UpdateRecord();
-        dataSet->Prior();
+        UpdateRecordThen(&db::TDataSet::Prior);
         break;
     case nbNext:
-        DataSource()->UpdateRecord();
-        dataSet->Next();
+        UpdateRecordThen(&db::TDataSet::Next);
         break;
     case nbLast:
-        DataSource()->UpdateRecord();
-        dataSet->Last();
+        UpdateRecordThen(&db::TDataSet::Last);
         break;
     case nbInsert:
-        DataSource()->UpdateRecord();
-        dataSet->Insert();
+        UpdateRecordThen(&db::TDataSet::Insert);
         break;
     case nbDelete:
         if (!confirmDelete_ || ConfirmRecordDelete(Widget()))
-            if (Active() && DataSet() == dataSet)
+            if (ActiveDataSet() == dataSet)
                 dataSet->Delete();
         break;
     case nbEdit:
         dataSet->Edit();
         break;
     case nbPost:
-        DataSource()->UpdateRecord();
-        dataSet->Post();
+        UpdateRecordThen(&db::TDataSet::Post);
         break;
     case nbCancel:
         dataSet->Cancel();
@@ -216,7 +211,7 @@ void TDBNavigator::DataEvent(db::TDataEvent, int, int) { UpdateButtons(); }
 
 void TDBNavigator::UpdateButtons()
 {
-    const db::TDataSet *dataSet = Active() ? DataSet() : nullptr;
+    const db::TDataSet *dataSet = ActiveDataSet();
     const db::TDataSetState state = State();
     const bool editing = db::IsEditing(state);
     const int rows = dataSet ? dataSet->RecordCount() : 0;
@@ -243,12 +238,9 @@ bool TDBNavigator::SetStoredProperty(const QString &name, const rtl::TStoredValu
                                      rtl::TStoredContext &context)
 {
     if (name == QLatin1String("DataSource")) {
-        auto *source = dynamic_cast<TDataSource *>(context.Component(value.text));
-        if (!source)
-            throw rtl::EReadError(QStringLiteral("%1 is not a data source").arg(value.text));
-        SetDataSource(source);
+        SetDataSource(rtl::StoredComponent<TDataSource>(value, context, "data source"));
     } else if (name == QLatin1String("VisibleButtons"))
-        SetVisibleButtons(SetFromStored<TNavigateBtn>(value, buttonNames));
+        SetVisibleButtons(rtl::SetFromStored<TNavigateBtn>(value, buttonNames));
     else if (name == QLatin1String("ConfirmDelete"))
         SetConfirmDelete(value.AsBool());
     else

@@ -2,7 +2,7 @@
 
 #include "clx/Controls.h"
 #include "clx/DB.h"
-#include "clx/Sets.h"
+#include "rtl/Sets.h"
 
 #include <array>
 
@@ -13,7 +13,7 @@ namespace clx {
 enum TNavigateBtn {
     nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh
 };
-using TNavButtonSet = TSet<TNavigateBtn>;
+using TNavButtonSet = rtl::TSet<TNavigateBtn>;
 constexpr int NavigateBtnCount = nbRefresh + 1;
 
 // A row of buttons that move through and edit a data source's dataset. Each

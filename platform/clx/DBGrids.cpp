@@ -4,6 +4,7 @@
 #include "DBGridModel.h"
 #include "DBGridView.h"
 #include "rtl/Text.h"
+#include "rtl/StoredComponent.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -55,7 +56,7 @@ TDBGrid::TDBGrid(rtl::TComponent *owner)
     focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, view_, [this](QWidget *old, QWidget *now) {
         // Focus went to another control of the same window, not to a message box.
         if (Within(old, view_) && now && !Within(now, view_) && now->window() == view_->window())
-            FocusLeft();
+            CancelOnExit();
     });
     ApplyOptions();
     ApplyTitleFont();
@@ -103,8 +104,6 @@ QString TDBGrid::IndicatorText(int row) const
         }
     return text;
 }
-
-db::TDataSet *TDBGrid::ActiveDataSet() const { return Active() ? DataSet() : nullptr; }
 
 bool TDBGrid::CanEditCell(int row, int field) const
 {
@@ -232,7 +231,7 @@ bool TDBGrid::BeginCellEdit(const QModelIndex &index)
     if (!dataSet)
         return false;
     bool editing = false;
-    Run([&] {
+    Dispatch([&] {
         if (dataSet->RecNo() != index.row())
             dataSet->SetRecNo(index.row());
         editing = DataSource()->Edit();
@@ -244,7 +243,7 @@ bool TDBGrid::CommitEditor()
 {
     if (!delegate_->Editor())
         return true;
-    return Run([this] { WriteEditorText(); });
+    return Dispatch([this] { WriteEditorText(); });
 }
 
 void TDBGrid::WriteEditorText()
@@ -265,13 +264,13 @@ void TDBGrid::CurrentCellChanged(const QModelIndex &current)
     if (syncing_ || !current.isValid() || !dataSet)
         return;
     if (current.row() != dataSet->RecNo())
-        Run([&] { dataSet->SetRecNo(current.row()); });
+        Dispatch([&] { dataSet->SetRecNo(current.row()); });
     SyncCurrentRow();
 }
 
 void TDBGrid::CancelRow()
 {
-    Run([this] {
+    Dispatch([this] {
         db::TDataSet *dataSet = ActiveDataSet();
         const db::TDataSetState state = State();
         if (dataSet && db::IsEditing(state))
@@ -281,41 +280,26 @@ void TDBGrid::CancelRow()
 
 void TDBGrid::FirstRow()
 {
-    Run([this] {
-        if (db::TDataSet *dataSet = ActiveDataSet()) {
-            DataSource()->UpdateRecord();
-            dataSet->First();
-        }
-    });
+    Dispatch([this] { UpdateRecordThen(&db::TDataSet::First); });
 }
 
 void TDBGrid::LastRow()
 {
-    Run([this] {
-        if (db::TDataSet *dataSet = ActiveDataSet()) {
-            DataSource()->UpdateRecord();
-            dataSet->Last();
-        }
-    });
+    Dispatch([this] { UpdateRecordThen(&db::TDataSet::Last); });
 }
 
 void TDBGrid::InsertRow()
 {
     if (!options_.Contains(dgEditing))
         return;
-    Run([this] {
-        if (db::TDataSet *dataSet = ActiveDataSet()) {
-            DataSource()->UpdateRecord();
-            dataSet->Insert();
-        }
-    });
+    Dispatch([this] { UpdateRecordThen(&db::TDataSet::Insert); });
 }
 
 void TDBGrid::DeleteRow()
 {
     if (!options_.Contains(dgEditing))
         return;
-    Run([this] {
+    Dispatch([this] {
         db::TDataSet *dataSet = ActiveDataSet();
         if (!dataSet || dataSet->RecNo() < 0)
             return;
@@ -326,31 +310,28 @@ void TDBGrid::DeleteRow()
     });
 }
 
-void TDBGrid::FocusLeft()
+void TDBGrid::CancelOnExit()
 {
     // A new row the user never typed into is not kept when the user moves on.
     if (!options_.Contains(dgCancelOnExit))
         return;
-    Run([this] {
+    Dispatch([this] {
         db::TDataSet *dataSet = ActiveDataSet();
         if (dataSet && State() == db::TDataSetState::dsInsert && !dataSet->Modified())
             dataSet->Cancel();
     });
 }
 
-bool TDBGrid::Run(const std::function<void()> &action) { return Application->Dispatch(action, this); }
+bool TDBGrid::Dispatch(const std::function<void()> &action) { return Application->Dispatch(action, this); }
 
 bool TDBGrid::SetStoredProperty(const QString &name, const rtl::TStoredValue &value,
                                 rtl::TStoredContext &context)
 {
     static const QString titleFont = QStringLiteral("TitleFont.");
     if (name == QLatin1String("DataSource")) {
-        auto *source = dynamic_cast<TDataSource *>(context.Component(value.text));
-        if (!source)
-            throw rtl::EReadError(QStringLiteral("%1 is not a data source").arg(value.text));
-        SetDataSource(source);
+        SetDataSource(rtl::StoredComponent<TDataSource>(value, context, "data source"));
     } else if (name == QLatin1String("Options"))
-        SetOptions(SetFromStored<TDBGridOption>(value, optionNames));
+        SetOptions(rtl::SetFromStored<TDBGridOption>(value, optionNames));
     else if (name.startsWith(titleFont)) {
         if (!titleFont_.SetStoredProperty(name.mid(titleFont.size()), value))
             return false;

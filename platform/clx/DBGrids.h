@@ -3,7 +3,7 @@
 #include "clx/Controls.h"
 #include "clx/DB.h"
 #include "clx/Graphics.h"
-#include "clx/Sets.h"
+#include "rtl/Sets.h"
 
 #include <QFont>
 #include <QMetaObject>
@@ -21,7 +21,7 @@ enum TDBGridOption {
     dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines,
     dgTabs, dgRowSelect, dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit, dgMultiSelect
 };
-using TDBGridOptions = TSet<TDBGridOption>;
+using TDBGridOptions = rtl::TSet<TDBGridOption>;
 
 class DBGridModel;
 class DBGridView;
@@ -64,7 +64,6 @@ private:
     void DataEvent(db::TDataEvent event, int row, int count) override;
     void UpdateData() override;
 
-    db::TDataSet *ActiveDataSet() const;
     bool CanEditCell(int row, int field) const;
     void ApplyOptions();
     void ApplyTitleFont();
@@ -81,12 +80,14 @@ private:
     void LastRow();
     void InsertRow();
     void DeleteRow();
-    void FocusLeft();
+    // Focus went to another control of the window: with dgCancelOnExit a new
+    // row the user never typed into is dropped.
+    void CancelOnExit();
 
     // Writes the open editor's text into the current row and closes the
     // editor; raises, keeping the editor open, when the text does not convert.
     void WriteEditorText();
-    bool Run(const std::function<void()> &action);
+    bool Dispatch(const std::function<void()> &action);
 
     std::unique_ptr<DBGridModel> model_;
     DBGridView *view_;

@@ -4,6 +4,7 @@
 #include "FormReader.h"
 #include "X11.h"
 #include "rtl/Exceptions.h"
+#include "rtl/StoredComponent.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -123,9 +124,7 @@ bool TForm::SetStoredProperty(const QString &name, const rtl::TStoredValue &valu
         if (value.text != QLatin1String("clBackground"))
             throw rtl::EReadError(QStringLiteral("Unsupported colour %1").arg(value.text));
     } else if (name == QLatin1String("ActiveControl")) {
-        activeControl_ = dynamic_cast<TControl *>(context.Component(value.text));
-        if (!activeControl_)
-            throw rtl::EReadError(QStringLiteral("%1 is not a control").arg(value.text));
+        activeControl_ = rtl::StoredComponent<TControl>(value, context, "control");
     } else if (name == QLatin1String("HorzScrollBar.Range") ||
                name == QLatin1String("VertScrollBar.Range") ||
                name == QLatin1String("PixelsPerInch"))

@@ -3,6 +3,7 @@
 #include "db/SQLConnection.h"
 #include "db/SQLTable.h"
 #include "db/StoredProperties.h"
+#include "rtl/StoredComponent.h"
 
 namespace db {
 
@@ -12,7 +13,7 @@ bool TDataSetProvider::SetStoredProperty(const QString &name, const rtl::TStored
                                          rtl::TStoredContext &context)
 {
     if (name == QLatin1String("DataSet")) {
-        dataSet_ = StoredComponent<TSQLTable>(value, context, "TSQLTable");
+        dataSet_ = rtl::StoredComponent<TSQLTable>(value, context, "TSQLTable");
     } else if (name == QLatin1String("Constraints")) {
         constraints_ = value.AsBool();
     } else if (name == QLatin1String("UpdateMode")) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <initializer_list>
+#include "rtl/Sets.h"
 
 namespace db {
 
@@ -21,22 +21,6 @@ enum TIndexOption {
 
 constexpr int IndexOptionCount = ixNonMaintained + 1;
 
-// A set of index options, tested in enumeration order by its readers.
-class TIndexOptions {
-public:
-    TIndexOptions() = default;
-    TIndexOptions(std::initializer_list<TIndexOption> options)
-    {
-        for (TIndexOption option : options)
-            Include(option);
-    }
-    bool Contains(TIndexOption option) const { return bits_ & (1u << option); }
-    void Include(TIndexOption option) { bits_ |= 1u << option; }
-    bool Empty() const { return bits_ == 0; }
-    bool operator==(const TIndexOptions &) const = default;
-
-private:
-    unsigned bits_ = 0;
-};
+using TIndexOptions = rtl::TSet<TIndexOption>;
 
 } // namespace db

@@ -7,6 +7,7 @@
 #include "db/StoredProperties.h"
 #include "db/fb/Blob.h"
 #include "db/fb/Statement.h"
+#include "rtl/StoredComponent.h"
 
 namespace db {
 
@@ -23,7 +24,7 @@ bool TSQLTable::SetStoredProperty(const QString &name, const rtl::TStoredValue &
                                   rtl::TStoredContext &context)
 {
     if (name == QLatin1String("SQLConnection"))
-        SetSQLConnection(StoredComponent<TSQLConnection>(value, context, "TSQLConnection"));
+        SetSQLConnection(rtl::StoredComponent<TSQLConnection>(value, context, "TSQLConnection"));
     else if (name == QLatin1String("MaxBlobSize"))
         maxBlobSize_ = value.AsInt();
     else if (name == QLatin1String("TableName"))

@@ -25,17 +25,4 @@ inline QStringList StoredList(const rtl::TStoredValue &value)
     return value.items;
 }
 
-// The component an Ident names, which must be of the class the property needs.
-template <typename Component>
-Component *StoredComponent(const rtl::TStoredValue &value, rtl::TStoredContext &context,
-                           const char *className)
-{
-    if (value.kind != rtl::TStoredValue::Kind::Ident)
-        throw rtl::EReadError(QStringLiteral("Invalid property value"));
-    auto *component = dynamic_cast<Component *>(context.Component(value.text));
-    if (!component)
-        throw rtl::EReadError(QStringLiteral("%1 is not a %2").arg(value.text, QLatin1String(className)));
-    return component;
-}
-
 } // namespace db

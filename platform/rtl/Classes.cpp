@@ -59,12 +59,9 @@ TComponent *TComponent::FindComponent(const QString &name) const
 bool TComponent::SetStoredProperty(const QString &name, const TStoredValue &value,
                                    TStoredContext &)
 {
-    if (name == QLatin1String("Left")) {
-        designLeft_ = value.AsInt();
-        return true;
-    }
-    if (name == QLatin1String("Top")) {
-        designTop_ = value.AsInt();
+    // Where a non-visual component sat at design time: checked, then of no use.
+    if (name == QLatin1String("Left") || name == QLatin1String("Top")) {
+        (void)value.AsInt();
         return true;
     }
     return false;

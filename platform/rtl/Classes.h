@@ -72,7 +72,6 @@ private:
     QString name_;
     TComponent *owner_;
     std::vector<std::unique_ptr<TComponent>> components_;
-    int designLeft_ = 0, designTop_ = 0;  // where a non-visual component sat at design time
 };
 
 } // namespace rtl

@@ -6,10 +6,10 @@
 #include <array>
 #include <initializer_list>
 
-namespace clx {
+namespace rtl {
 
 // A set of the values of a small enumeration, as the stored form writes it
-// ("[dgEditing, dgTitles]").
+// ("[dgEditing, dgTitles]"); its readers test it in enumeration order.
 template <typename Enum> class TSet {
 public:
     TSet() = default;
@@ -32,20 +32,20 @@ private:
 // Reads a stored set whose element names are given in enumeration order;
 // EReadError for an element that is not one of them.
 template <typename Enum, size_t N>
-TSet<Enum> SetFromStored(const rtl::TStoredValue &value, const std::array<const char *, N> &names)
+TSet<Enum> SetFromStored(const TStoredValue &value, const std::array<const char *, N> &names)
 {
-    if (value.kind != rtl::TStoredValue::Kind::Set)
-        throw rtl::EReadError(QStringLiteral("Invalid property value"));
+    if (value.kind != TStoredValue::Kind::Set)
+        throw EReadError(QStringLiteral("Invalid property value"));
     TSet<Enum> set;
     for (const QString &item : value.items) {
         size_t found = 0;
         while (found < N && item != QLatin1String(names[found]))
             ++found;
         if (found == N)
-            throw rtl::EReadError(QStringLiteral("Invalid set element %1").arg(item));
+            throw EReadError(QStringLiteral("Invalid set element %1").arg(item));
         set.Include(Enum(found));
     }
     return set;
 }
 
-} // namespace clx
+} // namespace rtl
