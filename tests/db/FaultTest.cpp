@@ -6,6 +6,9 @@
 #include "rtl/Exceptions.h"
 
 #include <QDeadlineTimer>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -13,6 +16,20 @@ using namespace dbtest;
 using db::TUpdateStatus;
 
 namespace {
+
+// True once a client holds a TCP connection to the port: the kernel completes
+// the handshake even while the server is stopped.
+bool WaitForAConnectionTo(int port)
+{
+    for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(20)) {
+        QProcess ss;
+        ss.start(QStringLiteral("ss"), {QStringLiteral("-Htn"), QStringLiteral("state"), QStringLiteral("established"),
+                                        QStringLiteral("dport = :%1").arg(port)});
+        if (ss.waitForFinished() && !ss.readAllStandardOutput().trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
 
 // Each test runs a private server of its own, so that stopping it disturbs
 // nothing else.
@@ -177,6 +194,24 @@ TEST_F(FaultTest, AfterTheServerIsBackTheNextWriteBackConnectsAfreshAndWritesWha
     EXPECT_EQ(Select(server_.Location(path_), "SELECT ID, V FROM LINHA WHERE ID <= 3 ORDER BY ID", 1,
                      server_.Password),
               (std::vector<std::vector<QString>>{{"1", "-1"}, {"3", "3"}}));
+}
+
+// A user who ends the program while it waits for a slow server must not be
+// ignored: the client library takes such signals while it attaches.
+TEST_F(FaultTest, TerminationWhileAttachingEndsTheProgramOnceTheAttachReturns)
+{
+    ASSERT_EQ(::kill(server_.Pid, SIGSTOP), 0);
+    QProcess probe;
+    probe.start(QStringLiteral(ATTACH_PROBE),
+                {QString::fromStdString(server_.Location(path_)), QString::fromStdString(server_.Password)});
+    ASSERT_TRUE(probe.waitForStarted());
+    const bool waiting = WaitForAConnectionTo(server_.Port);
+    ::kill(pid_t(probe.processId()), SIGTERM);
+    ::kill(server_.Pid, SIGCONT);
+    ASSERT_TRUE(waiting) << "the probe never reached the server";
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitStatus(), QProcess::CrashExit) << "the probe ignored SIGTERM and exited "
+                                                       << probe.exitCode();
 }
 
 } // namespace

@@ -10,11 +10,18 @@ namespace {
 
 // The client library installs SIGINT and SIGTERM handlers of its own that shut
 // the library down and leave the process running without its database; the
-// process keeps the handling it had, so that those signals still end it.
+// process keeps the handling it had, so that those signals still end it. While
+// the attach runs they are held back, so that one sent then reaches the
+// process's own handling once it is back instead of the library's.
 class TSignalKeeper {
 public:
     TSignalKeeper()
     {
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGINT);
+        sigaddset(&held, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &held, &mask_);
         sigaction(SIGINT, nullptr, &interrupt_);
         sigaction(SIGTERM, nullptr, &terminate_);
     }
@@ -22,11 +29,13 @@ public:
     {
         sigaction(SIGINT, &interrupt_, nullptr);
         sigaction(SIGTERM, &terminate_, nullptr);
+        pthread_sigmask(SIG_SETMASK, &mask_, nullptr);
     }
     TSignalKeeper(const TSignalKeeper &) = delete;
     TSignalKeeper &operator=(const TSignalKeeper &) = delete;
 
 private:
+    sigset_t mask_{};
     struct sigaction interrupt_{}, terminate_{};
 };
 
