@@ -48,6 +48,14 @@ void TComponent::DestroyComponents()
     }
 }
 
+void TComponent::SetName(const QString &name)
+{
+    const TComponent *other = owner_ && !name.isEmpty() ? owner_->FindComponent(name) : nullptr;
+    if (other && other != this)
+        throw EComponentError(QStringLiteral("A component named %1 already exists").arg(name));
+    name_ = name;
+}
+
 TComponent *TComponent::FindComponent(const QString &name) const
 {
     for (const auto &component : components_)

@@ -49,7 +49,8 @@ public:
     TComponent &operator=(const TComponent &) = delete;
 
     const QString &Name() const { return name_; }
-    virtual void SetName(const QString &name) { name_ = name; }
+    // Unique within the owner, whatever the case: components are found by name.
+    virtual void SetName(const QString &name);
     TComponent *Owner() const { return owner_; }
 
     int ComponentCount() const { return int(components_.size()); }

@@ -47,6 +47,7 @@ RTL_DECLARE_EXCEPTION(EReadError, Exception)
 RTL_DECLARE_EXCEPTION(EConvertError, Exception)
 RTL_DECLARE_EXCEPTION(EInvalidOperation, Exception)
 RTL_DECLARE_EXCEPTION(EInvalidGridOperation, Exception)
+RTL_DECLARE_EXCEPTION(EComponentError, Exception)
 
 // The list-index error every indexed collection raises.
 [[noreturn]] void RaiseListIndexError(int index);
