@@ -1,17 +1,12 @@
 #include "PrivateDisplay.h"
 
+#include "ChildProcess.h"
 #include "Timing.h"
 
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
 #include <cstdlib>
 #include <memory>
 #include <poll.h>
-#include <spawn.h>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -22,57 +17,23 @@ namespace {
 
 constexpr int StartTimeoutMs = 10000;
 
-// Starts a program with its output going nowhere; returns its PID.
-pid_t Spawn(const std::vector<std::string> &arguments, char **environment)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char *> argv;
-    for (const std::string &argument : arguments)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed)
-        throw std::runtime_error("cannot start " + arguments[0]);
-    return pid;
-}
-
-void KillAndReap(pid_t pid)
-{
-    kill(pid, SIGKILL);
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-}
-
-// Reads the display number Xvfb writes once it accepts connections.
-std::string ReadDisplayNumber(int fd)
-{
-    std::string number;
-    char c = 0;
-    pollfd wait{fd, POLLIN, 0};
-    while (poll(&wait, 1, StartTimeoutMs) > 0 && read(fd, &c, 1) == 1 && c != '\n')
-        number += c;
-    if (number.empty())
-        throw std::runtime_error("Xvfb did not start");
-    return ":" + number;
-}
-
-// The environment of the measured programs: this one's, on the private display.
+// The environment of the measured programs: this one's, in the private session.
 class TEnvironment {
 public:
-    explicit TEnvironment(const std::string &display)
+    TEnvironment(const std::string &display, const std::string &busAddress)
     {
+        const std::vector<std::string> replaced = {"DISPLAY=", "QT_QPA_PLATFORM=", "DBUS_SESSION_BUS_ADDRESS="};
         for (char **entry = environ; *entry; ++entry) {
             const std::string variable = *entry;
-            if (variable.rfind("DISPLAY=", 0) != 0 && variable.rfind("QT_QPA_PLATFORM=", 0) != 0)
+            bool keep = true;
+            for (const std::string &prefix : replaced)
+                keep = keep && variable.rfind(prefix, 0) != 0;
+            if (keep)
                 entries_.push_back(variable);
         }
         entries_.push_back("DISPLAY=" + display);
         entries_.push_back("QT_QPA_PLATFORM=xcb");
+        entries_.push_back("DBUS_SESSION_BUS_ADDRESS=" + busAddress);
         for (std::string &entry : entries_)
             pointers_.push_back(entry.data());
         pointers_.push_back(nullptr);
@@ -88,24 +49,12 @@ private:
 
 TPrivateDisplay::TPrivateDisplay()
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        throw std::runtime_error("cannot make a pipe for Xvfb");
-    // Only the writing end reaches Xvfb, which writes the display number to it.
-    fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
-    try {
-        serverPid_ = Spawn({"/usr/bin/Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
-                            "1280x1024x24", "-nolisten", "tcp"},
-                           environ);
-        close(pipeFds[1]);
-        display_ = ReadDisplayNumber(pipeFds[0]);
-        close(pipeFds[0]);
-    } catch (...) {
-        close(pipeFds[0]);
-        if (serverPid_)
-            KillAndReap(serverPid_);
-        throw;
-    }
+    const TReadyServer server = StartAndReadLine([](int fd) {
+        return std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(fd), "-screen", "0",
+                                        "1280x1024x24", "-nolisten", "tcp"};
+    });
+    serverPid_ = server.Pid;
+    display_ = ":" + server.Line;
     connection_ = xcb_connect(display_.c_str(), nullptr);
     if (xcb_connection_has_error(connection_)) {
         xcb_disconnect(connection_);
@@ -133,7 +82,7 @@ void TPrivateDisplay::DrainEvents()
 
 double TPrivateDisplay::TimeToFirstMap(const std::string &program)
 {
-    TEnvironment environment(display_);
+    TEnvironment environment(display_, bus_.Address());
     DrainEvents();
     const TClock::time_point start = TClock::now();
     const pid_t pid = Spawn({program}, environment.Pointers());

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "PrivateSessionBus.h"
+
 #include <string>
 
 struct xcb_connection_t;
 
 namespace bench {
 
-// A private Xvfb display, started for this run and stopped by its PID when
-// this goes away. No window manager runs on it: the map of a program's window
-// is then the program's own request, not a frame the manager maps when it
-// gets round to it.
+// A private Xvfb display and a session bus of its own, as a desktop session
+// has, started for this run and stopped by their PIDs when this goes away. No
+// window manager runs on it: the map of a program's window is then the
+// program's own request, not a frame the manager maps when it gets round to it.
 class TPrivateDisplay {
 public:
     TPrivateDisplay();
@@ -24,6 +26,7 @@ public:
 private:
     void DrainEvents();
 
+    TPrivateSessionBus bus_;
     int serverPid_ = 0;
     std::string display_;
     xcb_connection_t *connection_ = nullptr;
