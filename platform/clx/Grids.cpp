@@ -62,16 +62,18 @@ TStringGrid::TStringGrid(rtl::TComponent *owner)
     : TControl(owner, new QTableView), view_(static_cast<QTableView *>(Widget())),
       model_(std::make_unique<Model>(this)), colWidths_(size_t(colCount_), defaultColWidth_)
 {
-    view_->setModel(model_.get());
+    // Hidden before the model comes, the headers never measure their sections
+    // (in a bold font the window would load for nothing).
     view_->horizontalHeader()->hide();
     view_->verticalHeader()->hide();
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    view_->setTabKeyNavigation(false);
     view_->horizontalHeader()->setMinimumSectionSize(0);
     view_->verticalHeader()->setMinimumSectionSize(0);
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->setModel(model_.get());
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    view_->setTabKeyNavigation(false);
     QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, view_,
                      [this](const QModelIndex &current) {
                          if (current.isValid()) {
