@@ -3,6 +3,7 @@
 #include "FontWarmUp.h"
 #include "Forms.h"
 #include "Registration.h"
+#include "ToolkitWarmUp.h"
 #include "X11.h"
 #include "rtl/Exceptions.h"
 
@@ -77,6 +78,7 @@ TApplication::TApplication(int &argc, char **argv)
         const TFontWarmUp fonts;
         app_ = std::make_unique<QApplication>(argc, argv);
     }
+    warmUp_ = std::make_unique<TToolkitWarmUp>();
     title_ = TitleFromProgramName(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
 }
 
