@@ -51,12 +51,12 @@ qlonglong ScaledFromText(const TColumn &column, const QString &text)
     const bool roundUp = fraction.size() > decimals && fraction.at(decimals) >= QLatin1Char('5');
     bool ok = false;
     qulonglong magnitude = digits.isEmpty() ? 0 : digits.toULongLong(&ok);
-    if (!digits.isEmpty() && !ok)
+    const qlonglong limit = StorageLimit(column);
+    const qulonglong largest = qulonglong(limit) + (match.captured(1) == QLatin1String("-") ? 1 : 0);
+    // Checked before rounding up, which could wrap a magnitude of 20 digits to 0.
+    if ((!digits.isEmpty() && !ok) || magnitude > largest || (roundUp && magnitude == largest))
         OutOfRange(column, text);
     magnitude += roundUp ? 1 : 0;
-    const qlonglong limit = StorageLimit(column);
-    if (magnitude > qulonglong(limit) + (match.captured(1) == QLatin1String("-") ? 1 : 0))
-        OutOfRange(column, text);
     return match.captured(1) == QLatin1String("-") ? -qlonglong(magnitude) : qlonglong(magnitude);
 }
 

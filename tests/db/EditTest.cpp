@@ -57,7 +57,7 @@ TEST_F(EditTest, TextThatDoesNotConvertIsRefusedAndTheBufferKept)
 {
     const std::pair<Field, const char *> cases[] = {
         {ID, "abc"}, {ID, "12.5"}, {ID, "99999999999"}, {NIVEL, "40000"},
-        {VALOR, "1,2,3"}, {VALOR, "x"}, {VALOR, "99999999"}, {TAXA, "1..2"},
+        {VALOR, "1,2,3"}, {VALOR, "x"}, {VALOR, "99999999"}, {VALOR, "184467440737095516.155"}, {TAXA, "1..2"},
         {ENTRADA, "2023-02-30"}, {ENTRADA, "yesterday"}, {ENTRADA, "2024-01-01 25:00"},
         {ATIVO, "maybe"},
     };
