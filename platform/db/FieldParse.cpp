@@ -37,12 +37,29 @@ qlonglong StorageLimit(const TColumn &column)
     }
 }
 
+// A number the locale reads, its grouping and signs included, written as C
+// writes it; any other text as it is. Every numeric kind reads what the locale
+// reads, so that one text never means 1.5 in one column and 1500 in the next.
+QString CNumberText(const QString &text)
+{
+    const QLocale locale = NumberLocale();
+    bool ok = false;
+    locale.toDouble(text, &ok);
+    if (!ok)
+        return text;
+    QString plain = text;
+    plain.remove(locale.groupSeparator());
+    plain.replace(locale.negativeSign(), QLatin1String("-"));
+    plain.replace(locale.positiveSign(), QLatin1String("+"));
+    return plain.replace(locale.decimalPoint(), QLatin1String("."));
+}
+
 // Reads "-12.345" exactly and rounds it, half away from zero, to the decimals
 // of the field.
 qlonglong ScaledFromText(const TColumn &column, const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^([+-]?)(\\d*)(?:[.,](\\d*))?$"));
-    const QRegularExpressionMatch match = pattern.match(text);
+    static const QRegularExpression pattern(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
+    const QRegularExpressionMatch match = pattern.match(CNumberText(text));
     if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty()))
         Invalid(column, text, "number");
     const int decimals = -column.Scale;

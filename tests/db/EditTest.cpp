@@ -2,6 +2,8 @@
 
 #include "rtl/Exceptions.h"
 
+#include <QLocale>
+
 using namespace dbtest;
 using db::TDataSetState;
 using db::TUpdateStatus;
@@ -91,6 +93,28 @@ TEST_F(EditTest, ConvertsTextByTheFieldType)
         EXPECT_EQ(Client().DisplayText(0, field), QString::fromUtf8(shown));
     }
     EXPECT_FALSE(Client().Value(0, NOME).isValid());  // the empty text is NULL
+}
+
+// Whatever the column's kind, a number typed is read by the locale's rules
+// (its decimal point, its grouping) or else as C writes it, never one way in
+// one column and another way in the next.
+TEST_F(EditTest, ATypedNumberIsTheSameNumberInEveryNumericColumn)
+{
+    const std::tuple<const char *, const char *, double> cases[] = {
+        {"C", "1,500", 1500}, {"C", "1.5", 1.5}, {"pt_BR", "1.500", 1500},
+        {"pt_BR", "1,5", 1.5}, {"pt_BR", "1.5", 1.5}, {"de_DE", "-1.234,5", -1234.5},
+    };
+    struct TLocaleBack {
+        ~TLocaleBack() { QLocale::setDefault(QLocale::system()); }
+    } back;
+    for (const auto &[locale, text, number] : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        for (const Field field : {TAXA, VALOR}) {
+            SCOPED_TRACE(std::string(locale) + " " + text + " " + Client().Field(field).Name);
+            Client().SetFieldText(field, QString::fromLatin1(text));
+            EXPECT_EQ(Client().Value(0, field).toDouble(), number);
+        }
+    }
 }
 
 TEST_F(EditTest, BinaryAndCutBlobsCannotBeEdited)
