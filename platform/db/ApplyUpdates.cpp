@@ -19,7 +19,7 @@ constexpr const char *SavepointName = "DB_APPLY_CHANGE";
 class TBatch {
 public:
     TBatch(fb::TTransaction &transaction, const TPacketMetadata &metadata, TUpdateMode mode)
-        : transaction_(transaction), metadata_(metadata), mode_(mode) {}
+        : transaction_(transaction), metadata_(metadata), mode_(mode), readBack_(ReadBackColumns(metadata)) {}
 
     // Applies one change; raises only for a failure of the batch as a whole.
     void Apply(TRowChange &change)
@@ -33,6 +33,9 @@ public:
             change.Applied = true;
             return;
         }
+        if (change.Kind != TUpdateStatus::usDeleted && !readBack_.Fields.empty() &&
+            ApplyReadingBack(statement, change))
+            return;
         Savepoint("SAVEPOINT ");
         long long rows = 0;
         try {
@@ -56,6 +59,34 @@ public:
     }
 
 private:
+    // Writes the change and reads the row back as stored; false when the
+    // statement failed, which it also does when it matches more than one row:
+    // the plain statement then tells the reason, the database's or the count.
+    bool ApplyReadingBack(const TUpdateStatement &statement, TRowChange &change)
+    {
+        Savepoint("SAVEPOINT ");
+        long long rows = 0;
+        try {
+            fb::TStatement &prepared = Prepared(statement.Sql + " " + readBack_.Returning);
+            prepared.ExecuteSingleton(statement.Params);
+            rows = prepared.RowsAffected();
+            if (rows == 1)
+                change.Stored = StoredRow(readBack_, *change.NewValues,
+                                          [&prepared](size_t place) { return prepared.Value(int(place)); });
+        } catch (const fb::EFbError &error) {
+            if (error.ConnectionLost())
+                throw;
+            Savepoint("ROLLBACK TO SAVEPOINT ");
+            return false;
+        }
+        if (rows == 1) {
+            change.Applied = true;
+            return true;
+        }
+        change.Error = WrongRowCount(rows);
+        Savepoint("ROLLBACK TO SAVEPOINT ");
+        return true;
+    }
     void Savepoint(const char *verb)
     {
         fb::ExecuteImmediate(transaction_, std::string(verb) + SavepointName, metadata_.Dialect);
@@ -71,6 +102,7 @@ private:
     fb::TTransaction &transaction_;
     const TPacketMetadata &metadata_;
     TUpdateMode mode_;
+    TReadBack readBack_;
     std::map<std::string, std::unique_ptr<fb::TStatement>> statements_;
 };
 

@@ -17,15 +17,12 @@ constexpr size_t MaxChangesPerBlock = 50;
 constexpr size_t MaxBlockText = 60000;
 constexpr size_t MaxBlockMessage = 60000;
 constexpr const char *BlockSavepoint = "DB_APPLY_BLOCK";
-constexpr long long NoOutcome = -2;
 
-// What a parameter of the column takes in the input message at most: its
-// bytes, a length word, the NULL flag and alignment.
-size_t MessageBytes(const TColumn &column) { return size_t(column.Length) + 12; }
-
-// One change's statement, its parameters named for a block.
+// One change's statement, its parameters named for a block, and what it reads
+// back: " RETURNING A, B INTO :V1, :V2" for an insert or an update.
 struct TStep {
     TUpdateStatement Statement;
+    std::string ReadBack;
     std::string Declarations;  // ", P1 TYPE OF COLUMN T.C = ?" for each parameter
     size_t MessageBytes = 0;
 };
@@ -39,21 +36,25 @@ struct TChangeBlocks::TBlock {
     std::vector<size_t> Changes;  // the places of the block's changes, in order
     size_t MessageBytes = 0;
 
-    // The frame around the declarations and the body is below 100 bytes.
-    size_t TextLength() const { return Declarations.size() + Body.size() + 100; }
+    std::string Returns;  // ", V1 TYPE OF COLUMN T.A" for each column read back
+
+    // The frame around the declarations, the outputs and the body is below 100 bytes.
+    size_t TextLength() const { return Declarations.size() + Returns.size() + Body.size() + 100; }
     std::string Sql() const
     {
         return "EXECUTE BLOCK " + (Declarations.empty() ? "" : "(" + Declarations.substr(2) + ") ") +
-               "RETURNS (N INTEGER, R INTEGER) AS DECLARE Z INTEGER = 0; BEGIN\n" + Body + "END";
+               "RETURNS (N INTEGER, R INTEGER" + Returns + ") AS DECLARE Z INTEGER = 0; BEGIN\n" + Body + "END";
     }
 
     // The change's statement runs in an inner block: R stays -1 when the
     // database refuses it, and more than one row changed raises on purpose, so
-    // that the handler undoes the statement either way.
+    // that the handler undoes the statement either way. An UPDATE that reads
+    // back raises by itself when it matches more than one row. The values read
+    // back count only where R is 1, when the statement has just set them all.
     bool Add(TStep &step, size_t change)
     {
         const std::string body = "N = " + std::to_string(Changes.size()) + "; R = -1; BEGIN " +
-                                 step.Statement.Sql +
+                                 step.Statement.Sql + step.ReadBack +
                                  "; R = ROW_COUNT; IF (R > 1) THEN Z = 1 / Z; "
                                  "WHEN ANY DO BEGIN END END SUSPEND;\n";
         if (TextLength() + body.size() + step.Declarations.size() > MaxBlockText ||
@@ -70,8 +71,19 @@ struct TChangeBlocks::TBlock {
 
 TChangeBlocks::TChangeBlocks(fb::TTransaction &transaction, const TPacketMetadata &metadata,
                              TUpdateMode mode, TApplyAlone applyAlone)
-    : transaction_(transaction), metadata_(metadata), mode_(mode), applyAlone_(std::move(applyAlone))
+    : transaction_(transaction), metadata_(metadata), mode_(mode), applyAlone_(std::move(applyAlone)),
+      readBack_(ReadBackColumns(metadata))
 {
+    std::string into;
+    for (size_t place = 0; place < readBack_.Fields.size(); ++place) {
+        const std::string name = "V" + std::to_string(place + 1);
+        const TColumn &column = metadata_.Columns[size_t(readBack_.Fields[place])];
+        returns_ += ", " + name + " TYPE OF COLUMN " + SqlIdentifier(metadata_.TableName, metadata_.Dialect) +
+                    "." + SqlIdentifier(column.Def.Name, metadata_.Dialect);
+        into += (into.empty() ? " INTO :" : ", :") + name;
+    }
+    if (!readBack_.Fields.empty())
+        into_ = " " + readBack_.Returning + into;
 }
 
 TChangeBlocks::~TChangeBlocks() = default;
@@ -79,6 +91,7 @@ TChangeBlocks::~TChangeBlocks() = default;
 size_t TChangeBlocks::ApplyNext(std::span<TRowChange> changes)
 {
     TBlock block;
+    block.Returns = returns_;
     size_t taken = 0;
     for (; taken < changes.size() && block.Changes.size() < MaxChangesPerBlock; ++taken) {
         TRowChange &change = changes[taken];
@@ -93,6 +106,8 @@ size_t TChangeBlocks::ApplyNext(std::span<TRowChange> changes)
             step.MessageBytes += MessageBytes(column);
             return ":" + name;
         });
+        if (change.Kind != TUpdateStatus::usDeleted)
+            step.ReadBack = into_;
         if (!step.Statement.Problem.isEmpty()) {
             change.Error = step.Statement.Problem;
         } else if (step.Statement.Empty) {
@@ -113,24 +128,28 @@ void TChangeBlocks::Run(const TBlock &block, std::span<TRowChange> changes)
 {
     if (block.Changes.empty())
         return;
-    std::vector<long long> rows;
-    if (!Execute(block, rows)) {
+    std::vector<TOutcome> outcomes;
+    if (!Execute(block, outcomes)) {
         for (size_t change : block.Changes)
             applyAlone_(changes[change]);
         return;
     }
     for (size_t step = 0; step < block.Changes.size(); ++step) {
         TRowChange &change = changes[block.Changes[step]];
-        if (rows[step] == 1)
+        TOutcome &outcome = outcomes[step];
+        if (outcome.Rows == 1) {
             change.Applied = true;
-        else if (rows[step] >= 0)
-            change.Error = WrongRowCount(rows[step]);
+            if (change.Kind != TUpdateStatus::usDeleted && !readBack_.Fields.empty())
+                change.Stored = StoredRow(readBack_, *change.NewValues,
+                                          [&outcome](size_t place) { return outcome.Returned[place]; });
+        } else if (outcome.Rows >= 0)
+            change.Error = WrongRowCount(outcome.Rows);
         else
             applyAlone_(change);
     }
 }
 
-bool TChangeBlocks::Execute(const TBlock &block, std::vector<long long> &rows)
+bool TChangeBlocks::Execute(const TBlock &block, std::vector<TOutcome> &outcomes)
 {
     const std::string sql = block.Sql();
     auto [entry, fresh] = statements_.try_emplace(sql);
@@ -144,7 +163,7 @@ bool TChangeBlocks::Execute(const TBlock &block, std::vector<long long> &rows)
     }
     if (!entry->second)
         return false;
-    rows.assign(block.Changes.size(), NoOutcome);
+    outcomes.assign(block.Changes.size(), TOutcome{});
     // A block that fails as a whole may have changed rows before it failed; the
     // savepoint takes them back before its changes run one by one.
     Savepoint("SAVEPOINT ");
@@ -154,8 +173,13 @@ bool TChangeBlocks::Execute(const TBlock &block, std::vector<long long> &rows)
         statement.Execute(block.Params);
         while (statement.Fetch()) {
             const long long step = statement.Value(0).toLongLong();
-            if (step >= 0 && step < (long long)rows.size())
-                rows[size_t(step)] = statement.Value(1).toLongLong();
+            if (step < 0 || step >= (long long)outcomes.size())
+                continue;
+            TOutcome &outcome = outcomes[size_t(step)];
+            outcome.Rows = statement.Value(1).toLongLong();
+            if (outcome.Rows == 1)
+                for (size_t place = 0; place < readBack_.Fields.size(); ++place)
+                    outcome.Returned.push_back(statement.Value(int(place) + 2));
         }
         statement.CloseCursor();
     } catch (const rtl::EDatabaseError &error) {
@@ -166,7 +190,8 @@ bool TChangeBlocks::Execute(const TBlock &block, std::vector<long long> &rows)
         statements_.erase(entry);
         complete = false;
     }
-    if (complete && std::find(rows.begin(), rows.end(), NoOutcome) == rows.end())
+    if (complete && std::none_of(outcomes.begin(), outcomes.end(),
+                                 [](const TOutcome &outcome) { return outcome.Rows == TOutcome::NoAnswer; }))
         return true;
     Savepoint("ROLLBACK TO SAVEPOINT ");
     return false;

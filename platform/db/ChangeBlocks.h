@@ -13,7 +13,8 @@ namespace db {
 // Writes a batch's changes many to a round trip. One EXECUTE BLOCK carries a
 // run of consecutive changes, each in an inner block of its own whose handler
 // undoes it when the database refuses it or when it changed more than one row,
-// and answers one row per change: its number and the rows it changed.
+// and answers one row per change: its number, the rows it changed and, for an
+// insert or an update, the values the database stored.
 class TChangeBlocks {
 public:
     // Writes one change by a statement of its own, with the database's reason
@@ -33,16 +34,24 @@ public:
 
 private:
     struct TBlock;
+    struct TOutcome {
+        static constexpr long long NoAnswer = -2;
+        long long Rows = NoAnswer;  // -1: refused
+        TRowValues Returned;        // the values read back, when one row changed
+    };
     void Run(const TBlock &block, std::span<TRowChange> changes);
-    // Runs the block and yields each change's row count (-1: refused); false
-    // when the block as a whole failed and changed nothing.
-    bool Execute(const TBlock &block, std::vector<long long> &rows);
+    // Runs the block and yields each change's outcome; false when the block as
+    // a whole failed and changed nothing.
+    bool Execute(const TBlock &block, std::vector<TOutcome> &outcomes);
     void Savepoint(const char *verb);
 
     fb::TTransaction &transaction_;
     const TPacketMetadata &metadata_;
     TUpdateMode mode_;
     TApplyAlone applyAlone_;
+    TReadBack readBack_;
+    std::string returns_;  // the block's outputs for readBack_
+    std::string into_;     // what ends an insert or an update: " RETURNING A INTO :V1"
     // Each block shape is prepared once per batch; a null entry is a shape the
     // database would not prepare.
     std::map<std::string, std::unique_ptr<fb::TStatement>> statements_;

@@ -174,6 +174,9 @@ int TClientDataSet::ApplyUpdates(int MaxErrors)
         if (changes[i].Applied) {
             if (record.Status != TUpdateStatus::usDeleted)
                 record.Status = TUpdateStatus::usUnmodified;
+            // Later changes find the row by what the database holds.
+            if (!changes[i].Stored.empty())
+                record.Values = std::move(changes[i].Stored);
             record.Original.reset();
             record.Error.clear();
             record.ChangeOrder = 0;

@@ -10,20 +10,20 @@ constexpr int KindCount = int(TColumnKind::Unknown) + 1;
 
 // Ordered as the enumeration.
 constexpr std::array<TColumnKindTraits, KindCount> traits{{
-    //  Editable Comparable Numeric Characters Blob DisplayChars
-    {true, true, false, true, false, 0},      // Text
-    {true, true, false, true, false, 0},      // FixedText
-    {true, true, true, false, false, 10},     // Integer
-    {true, true, true, false, false, 10},     // Scaled
-    {true, true, true, false, false, 10},     // Floating
-    {true, true, false, false, false, 19},    // Timestamp
-    {true, true, false, false, false, 10},    // Date
-    {true, true, false, false, false, 8},     // Time
-    {true, true, false, false, false, 5},     // Boolean
-    {true, false, false, false, true, 20},    // TextBlob
-    {false, false, false, false, true, 20},   // BinaryBlob
-    {false, false, false, false, false, 10},  // Array
-    {false, true, false, false, false, 10},   // Unknown
+    //  Editable Comparable Numeric Characters Blob ReadBack DisplayChars
+    {true, true, false, true, false, true, 0},      // Text
+    {true, true, false, true, false, true, 0},      // FixedText
+    {true, true, true, false, false, true, 10},     // Integer
+    {true, true, true, false, false, true, 10},     // Scaled
+    {true, true, true, false, false, true, 10},     // Floating
+    {true, true, false, false, false, true, 19},    // Timestamp
+    {true, true, false, false, false, true, 10},    // Date
+    {true, true, false, false, false, true, 8},     // Time
+    {true, true, false, false, false, true, 5},     // Boolean
+    {true, false, false, false, true, false, 20},    // TextBlob
+    {false, false, false, false, true, false, 20},   // BinaryBlob
+    {false, false, false, false, false, false, 10},  // Array
+    {false, true, false, false, false, false, 10},   // Unknown
 }};
 
 } // namespace

@@ -26,6 +26,7 @@ struct TColumnKindTraits {
     bool Numeric;       // shown aligned to the right
     bool Characters;    // bytes in the connection's character set, at most the column's length
     bool Blob;          // read and written through a BLOB handle
+    bool ReadBack;      // an applied change takes its stored value back; BLOBs and arrays keep the written one
     int DisplayChars;   // how many characters the grid shows at first; 0: the field's size
 };
 

@@ -32,6 +32,9 @@ struct TRowChange {
     const TRowValues *NewValues = nullptr;  // modified and inserted rows
     bool Applied = false;
     QString Error;
+    // An applied insert or update: the row as the database stored it (defaults,
+    // triggers), when it could be read back; empty otherwise.
+    TRowValues Stored;
 };
 
 } // namespace db

@@ -8,6 +8,9 @@
 namespace db {
 namespace {
 
+// A statement's output message must stay under 64 KB.
+constexpr size_t MaxReadBackMessage = 60000;
+
 class TBuilder {
 public:
     TBuilder(const TPacketMetadata &metadata, const TParamMark &mark) : metadata_(metadata), mark_(mark) {}
@@ -136,6 +139,34 @@ TUpdateStatement BuildUpdateStatement(const TPacketMetadata &metadata, const TRo
     }
     return out;
 }
+
+TReadBack ReadBackColumns(const TPacketMetadata &metadata)
+{
+    TReadBack readBack;
+    for (int field = 0; field < int(metadata.Columns.size()); ++field) {
+        const TColumn &column = metadata.Columns[size_t(field)];
+        if (!Traits(column.Kind).ReadBack)
+            continue;
+        readBack.Fields.push_back(field);
+        readBack.Returning += (readBack.Returning.empty() ? "RETURNING " : ", ") +
+                              SqlIdentifier(column.Def.Name, metadata.Dialect);
+        readBack.MessageBytes += MessageBytes(column);
+    }
+    if (readBack.MessageBytes > MaxReadBackMessage)
+        return {};
+    return readBack;
+}
+
+TRowValues StoredRow(const TReadBack &readBack, const TRowValues &written,
+                     const std::function<QVariant(size_t)> &readValue)
+{
+    TRowValues row = written;
+    for (size_t place = 0; place < readBack.Fields.size(); ++place)
+        row[size_t(readBack.Fields[place])] = readValue(place);
+    return row;
+}
+
+size_t MessageBytes(const TColumn &column) { return size_t(column.Length) + 12; }
 
 QString WrongRowCount(long long rows)
 {

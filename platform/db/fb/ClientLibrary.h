@@ -21,6 +21,7 @@ struct TClientApi {
     DB_FB_ENTRY(isc_dsql_describe)
     DB_FB_ENTRY(isc_dsql_describe_bind)
     DB_FB_ENTRY(isc_dsql_execute)
+    DB_FB_ENTRY(isc_dsql_execute2)
     DB_FB_ENTRY(isc_dsql_execute_immediate)
     DB_FB_ENTRY(isc_dsql_fetch)
     DB_FB_ENTRY(isc_dsql_free_statement)

@@ -152,7 +152,11 @@ void TStatement::Bind(int index, const TParam &param)
     }
 }
 
-void TStatement::Execute(const std::vector<TParam> &params)
+void TStatement::Execute(const std::vector<TParam> &params) { Run(params, nullptr); }
+
+void TStatement::ExecuteSingleton(const std::vector<TParam> &params) { Run(params, output_->Get()); }
+
+void TStatement::Run(const std::vector<TParam> &params, XSQLDA *output)
 {
     if (int(params.size()) != ParamCount())
         throw rtl::EDatabaseError(QStringLiteral("Statement expects %1 parameters, %2 given")
@@ -161,9 +165,9 @@ void TStatement::Execute(const std::vector<TParam> &params)
     for (int i = 0; i < ParamCount(); ++i)
         Bind(i, params[size_t(i)]);
     TStatus status(transaction_.Attachment());
-    transaction_.Api().isc_dsql_execute(status.Vector(), transaction_.Handle(), &handle_,
-                                        (unsigned short)dialect_,
-                                        ParamCount() ? input_->Get() : nullptr);
+    transaction_.Api().isc_dsql_execute2(status.Vector(), transaction_.Handle(), &handle_,
+                                         (unsigned short)dialect_,
+                                         ParamCount() ? input_->Get() : nullptr, output);
     status.Check();
 }
 

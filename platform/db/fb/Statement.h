@@ -35,6 +35,9 @@ public:
 
     // Runs the statement; a SELECT then has an open cursor.
     void Execute(const std::vector<TParam> &params = {});
+    // Runs a statement that answers a single row, such as one with RETURNING;
+    // Value then reads it.
+    void ExecuteSingleton(const std::vector<TParam> &params);
     // Reads the next row; false at the end.
     bool Fetch();
     // Closes the open cursor, so that the statement can run again.
@@ -49,6 +52,7 @@ public:
 
 private:
     void Bind(int index, const TParam &param);
+    void Run(const std::vector<TParam> &params, XSQLDA *output);
 
     TTransaction &transaction_;
     isc_stmt_handle handle_ = 0;
