@@ -94,12 +94,32 @@ qlonglong TicksFromText(const TColumn &column, const QString &text, const char *
            match.captured(4).leftJustified(4, QLatin1Char('0')).toLongLong();
 }
 
+// A date in the locale's short form, its year typed in full or with two
+// digits; two digits name the year within fifty years of today, as people
+// mean them, not one of the 1900s.
+QDate LocaleDate(const QString &text)
+{
+    const QLocale locale;
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (format.contains(QLatin1String("yyyy")) || !format.contains(QLatin1String("yy")))
+        return locale.toDate(text, format);
+    const QDate full = locale.toDate(text, QString(format).replace(QLatin1String("yy"), QLatin1String("yyyy")));
+    if (full.isValid())
+        return full;
+    const QDate twoDigits = locale.toDate(text, format);
+    if (!twoDigits.isValid())
+        return twoDigits;
+    const int first = QDate::currentDate().year() - 50;
+    const int year = first + ((twoDigits.year() - first) % 100 + 100) % 100;
+    return QDate(year, twoDigits.month(), twoDigits.day());
+}
+
 qlonglong DaysFromText(const TColumn &column, const QString &text, const char *what,
                        const QString &whole)
 {
     QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
-        date = QLocale().toDate(text, QLocale::ShortFormat);
+        date = LocaleDate(text);
     if (!date.isValid())
         Invalid(column, whole, what);
     return DaysFromDate(date);

@@ -1,3 +1,4 @@
+#include <QDate>
 #include "DbTestSupport.h"
 
 #include "rtl/Exceptions.h"
@@ -115,6 +116,26 @@ TEST_F(EditTest, ATypedNumberIsTheSameNumberInEveryNumericColumn)
             EXPECT_EQ(Client().Value(0, field).toDouble(), number);
         }
     }
+}
+
+// A year typed with two digits is the one nearest today, not one of the 1900s.
+TEST_F(EditTest, ATwoDigitYearIsTakenWithinFiftyYearsOfToday)
+{
+    struct TLocaleBack {
+        ~TLocaleBack() { QLocale::setDefault(QLocale::system()); }
+    } back;
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    const int year = QDate::currentDate().year();
+    const std::pair<int, int> cases[] = {{year % 100, year}, {(year + 49) % 100, year + 49},
+                                         {(year + 50) % 100, year - 50}};
+    for (const auto &[typed, expected] : cases) {
+        const QString text = QStringLiteral("5/6/%1").arg(typed, 2, 10, QLatin1Char('0'));
+        SCOPED_TRACE(text.toStdString());
+        Client().SetFieldText(DIA, text);
+        EXPECT_EQ(Client().DisplayText(0, DIA), QStringLiteral("%1-05-06").arg(expected));
+    }
+    Client().SetFieldText(DIA, QStringLiteral("5/6/1924"));
+    EXPECT_EQ(Client().DisplayText(0, DIA), QStringLiteral("1924-05-06"));
 }
 
 TEST_F(EditTest, BinaryAndCutBlobsCannotBeEdited)
