@@ -100,7 +100,11 @@ void TDataSource::UpdateRecord()
 
 void TDataSource::DataSetEvent(db::TDataEvent event, int row, int count)
 {
-    if (enabled_)
+    if (!enabled_)
+        return;
+    if (event == db::TDataEvent::UpdateRecord)
+        UpdateRecord();
+    else
         NotifyLinks(event, row, count);
 }
 

@@ -183,6 +183,8 @@ void TDBGrid::DataEvent(db::TDataEvent event, int row, int count)
     case db::TDataEvent::StateChanged:
         model_->IndicatorsChanged();
         break;
+    case db::TDataEvent::UpdateRecord:  // the data source asks for UpdateData instead
+        break;
     }
     // The events above move the view row by row; when they still leave its
     // counts apart from the dataset's, it would ask for rows that are not

@@ -121,6 +121,8 @@ void TClientDataSet::CheckBrowseMode()
 {
     if (!IsEditing(state_))
         return;
+    // Text still in a control counts as a change; a text the field refuses stops here.
+    Notify(TDataEvent::UpdateRecord);
     if (Modified())
         Post();
     else

@@ -26,6 +26,7 @@ enum class TDataEvent {
     RowRemoved,     // the row at `row` is gone
     RowChanged,     // values or status of the row at `row`
     StateChanged,   // the state or the current row changed
+    UpdateRecord,   // the row in edit is about to be finished: controls hand over their unsaved text
 };
 
 class TDataSetObserver {

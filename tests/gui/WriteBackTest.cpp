@@ -134,6 +134,26 @@ TEST_F(WriteBackTest, ARowInsertedBySvIsNotFetchedAgainByMais30)
               QStringLiteral("1"));
 }
 
+TEST_F(WriteBackTest, SvKeepsATextTheFieldRefusesInItsCellAndShowsWhy)
+{
+    const QRect cell = Grid()->visualRect(Grid()->model()->index(3, fCodigo));
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::keyClick(Grid(), Qt::Key_X);
+    ASSERT_NE(Form()->DBGrid1->InplaceEditor(), nullptr);
+
+    MessageBoxCatcher box;
+    Click(Form()->Button4);
+    EXPECT_TRUE(box.Text().contains(QStringLiteral("not a valid integer")));
+    ASSERT_NE(Form()->DBGrid1->InplaceEditor(), nullptr);
+    EXPECT_EQ(Form()->DBGrid1->InplaceEditor()->text(), QStringLiteral("x"));
+    EXPECT_EQ(Form()->ClientDataSet1->State(), db::TDataSetState::dsEdit);
+
+    Form()->DBGrid1->InplaceEditor()->setText(QStringLiteral("400"));
+    Click(Form()->Button4);
+    EXPECT_FALSE(Form()->ClientDataSet1->HasPendingChanges());
+    EXPECT_EQ(Form()->ClientDataSet1->DisplayText(3, fCodigo), QStringLiteral("400"));
+}
+
 TEST_F(WriteBackTest, SvWithNothingChangedShowsNothing)
 {
     MessageBoxCatcher box;
