@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <limits>
 
@@ -21,7 +22,51 @@ void Forward(QWidget *to, const QKeyEvent &key)
 
 } // namespace
 
-DBGridDelegate::DBGridDelegate(TDBGrid &grid, QObject *parent) : QStyledItemDelegate(parent), grid_(grid) {}
+void SwallowedClick::Arm()
+{
+    if (armed_)
+        return;
+    armed_ = true;
+    pressed_ = false;
+    qApp->installEventFilter(this);
+    // The press comes within the event that moved the focus; when none does,
+    // no later click may be taken for it.
+    QTimer::singleShot(0, this, [this] {
+        if (!pressed_)
+            Disarm();
+    });
+}
+
+void SwallowedClick::Disarm()
+{
+    armed_ = false;
+    qApp->removeEventFilter(this);
+}
+
+bool SwallowedClick::eventFilter(QObject *object, QEvent *event)
+{
+    // The window's own handling of the mouse keeps its state; only the widget
+    // goes without the click.
+    if (!object->isWidgetType())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        pressed_ = true;
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
+            Disarm();
+        return true;
+    default:
+        return false;
+    }
+}
+
+DBGridDelegate::DBGridDelegate(TDBGrid &grid, QObject *parent)
+    : QStyledItemDelegate(parent), grid_(grid), swallowedClick_(new SwallowedClick(this))
+{
+}
 
 QWidget *DBGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
@@ -80,10 +125,23 @@ bool DBGridDelegate::eventFilter(QObject *object, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         const QWidget *now = QApplication::focusWidget();
         const bool inGrid = now && (now == grid_.view_ || grid_.view_->isAncestorOf(now));
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !inGrid)
-            grid_.CommitEditor();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !inGrid &&
+            !grid_.CommitEditor())
+            KeepRefusedEditor(reason);
     }
     return false;
+}
+
+void DBGridDelegate::KeepRefusedEditor(Qt::FocusReason reason)
+{
+    // The refusal was shown; the user corrects the text before anything else
+    // happens. A click that took the focus would otherwise act on the row with
+    // the text still unwritten, and ask for it again.
+    if (!editor_)
+        return;
+    editor_->setFocus();
+    if (reason == Qt::MouseFocusReason)
+        swallowedClick_->Arm();
 }
 
 bool DBGridDelegate::EditorKey(QKeyEvent *key)

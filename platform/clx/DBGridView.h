@@ -11,6 +11,23 @@ namespace clx {
 
 class TDBGrid;
 
+// Swallows the mouse press that is on its way to a widget, and its release,
+// so that the click is not carried out.
+class SwallowedClick : public QObject {
+public:
+    using QObject::QObject;
+    void Arm();
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    void Disarm();
+
+    bool armed_ = false;
+    bool pressed_ = false;
+};
+
 // The cell editor's keys and focus. The text the user typed is written to the
 // row only by the grid, and an editor whose text the row refused stays open
 // with that text, so that nothing typed is lost.
@@ -35,8 +52,10 @@ protected:
 
 private:
     bool EditorKey(QKeyEvent *key);
+    void KeepRefusedEditor(Qt::FocusReason reason);
 
     TDBGrid &grid_;
+    SwallowedClick *swallowedClick_;
     mutable QPointer<QLineEdit> editor_;
     mutable QPersistentModelIndex index_;
     mutable QString loadedText_;

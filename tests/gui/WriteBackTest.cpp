@@ -141,14 +141,38 @@ TEST_F(WriteBackTest, SvKeepsATextTheFieldRefusesInItsCellAndShowsWhy)
     QTest::keyClick(Grid(), Qt::Key_X);
     ASSERT_NE(Form()->DBGrid1->InplaceEditor(), nullptr);
 
-    MessageBoxCatcher box;
-    Click(Form()->Button4);
-    EXPECT_TRUE(box.Text().contains(QStringLiteral("not a valid integer")));
-    ASSERT_NE(Form()->DBGrid1->InplaceEditor(), nullptr);
+    // The refusal is shown once, when the click takes the focus from the
+    // editor; the click itself is not carried out, here or on "+ 30".
+    QWidget *window = Form()->Widget();
+    for (clx::TButton *button : {Form()->Button4, Form()->Button3}) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_EQ(QApplication::focusWidget(), Form()->DBGrid1->InplaceEditor()) << button->Name().toStdString();
+        MessageBoxCatcher box;
+        Click(button);
+        EXPECT_TRUE(box.Text().contains(QStringLiteral("not a valid integer")));
+        EXPECT_EQ(box.Count(), 1) << button->Name().toStdString();
+        ASSERT_NE(Form()->DBGrid1->InplaceEditor(), nullptr);
+        EXPECT_EQ(Form()->DBGrid1->InplaceEditor()->text(), QStringLiteral("x"));
+        EXPECT_EQ(window->focusWidget(), Form()->DBGrid1->InplaceEditor());
+        EXPECT_EQ(Form()->ClientDataSet1->State(), db::TDataSetState::dsEdit);
+        EXPECT_EQ(Form()->ClientDataSet1->RecordCount(), 20);
+        EXPECT_FALSE(Form()->ClientDataSet1->HasPendingChanges());
+    }
+    {
+        // So is a change of focus by the keyboard.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        MessageBoxCatcher box;
+        Form()->Button3->Widget()->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(box.Count(), 1);
+        EXPECT_EQ(window->focusWidget(), Form()->DBGrid1->InplaceEditor());
+    }
     EXPECT_EQ(Form()->DBGrid1->InplaceEditor()->text(), QStringLiteral("x"));
-    EXPECT_EQ(Form()->ClientDataSet1->State(), db::TDataSetState::dsEdit);
 
     Form()->DBGrid1->InplaceEditor()->setText(QStringLiteral("400"));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     Click(Form()->Button4);
     EXPECT_FALSE(Form()->ClientDataSet1->HasPendingChanges());
     EXPECT_EQ(Form()->ClientDataSet1->DisplayText(3, fCodigo), QStringLiteral("400"));

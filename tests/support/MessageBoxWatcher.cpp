@@ -22,6 +22,7 @@ private:
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
+        ++watcher_.count_;
         if (!watcher_.seen_)
             watcher_.seen_ = TSeenBox{box->text(), box->windowTitle(), box->icon() == QMessageBox::Critical,
                                       int(box->buttons().size()), box->parentWidget()};

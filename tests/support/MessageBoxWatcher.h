@@ -18,7 +18,8 @@ struct TSeenBox {
     const QWidget *Parent = nullptr;
 };
 
-// Answers every modal message box shown while it lives and records the first.
+// Answers every modal message box shown while it lives, records the first and
+// counts them all.
 // Arm it before the action that may show a box: the box's own event loop runs
 // the watcher. It presses the given button, or the box's default (else its
 // first) button when none is given; a box without the given button is rejected.
@@ -30,11 +31,13 @@ public:
     TMessageBoxWatcher &operator=(const TMessageBoxWatcher &) = delete;
 
     const std::optional<TSeenBox> &Seen() const { return seen_; }
+    int Count() const { return count_; }
 
 private:
     class TPoll;
     std::unique_ptr<TPoll> poll_;
     std::optional<TSeenBox> seen_;
+    int count_ = 0;
 };
 
 } // namespace testsupport
