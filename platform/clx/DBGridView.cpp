@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -53,6 +54,10 @@ bool SwallowedClick::eventFilter(QObject *object, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         pressed_ = true;
+        // On a display the release may have come while the refusal was shown;
+        // then no release follows, and the next click must not be taken.
+        if (QGuiApplication::mouseButtons() == Qt::NoButton)
+            Disarm();
         return true;
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
