@@ -1,9 +1,8 @@
 #include "Application.h"
 
-#include "FontWarmUp.h"
 #include "Forms.h"
 #include "Registration.h"
-#include "ToolkitWarmUp.h"
+#include "WarmUp.h"
 #include "X11.h"
 #include "rtl/Exceptions.h"
 
@@ -75,10 +74,10 @@ TApplication::TApplication(int &argc, char **argv)
     : rtl::TComponent(nullptr)
 {
     {
-        const TFontWarmUp fonts;
+        const TWarmUp fonts(FontConfigurationJobs());
         app_ = std::make_unique<QApplication>(argc, argv);
     }
-    warmUp_ = std::make_unique<TToolkitWarmUp>();
+    warmUp_ = std::make_unique<TWarmUp>(ToolkitJobs());
     title_ = TitleFromProgramName(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString());
 }
 

@@ -14,7 +14,7 @@ class QWidget;
 namespace clx {
 
 class TForm;
-class TToolkitWarmUp;
+class TWarmUp;
 
 // The application object: owns the toolkit's application and the forms, runs
 // the event loop, and is the one place where a handler's exception is shown.
@@ -61,7 +61,7 @@ private:
 
     std::unique_ptr<QApplication> app_;
     // Declared after the application, so that it ends first.
-    std::unique_ptr<TToolkitWarmUp> warmUp_;
+    std::unique_ptr<TWarmUp> warmUp_;
     QString title_;
     TForm *mainForm_ = nullptr;
     bool terminated_ = false;

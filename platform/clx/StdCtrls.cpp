@@ -63,7 +63,6 @@ void TEdit::ApplyMaxLength(int textLength)
     edit_->setMaxLength(maxLength_ > 0 ? std::max(maxLength_, textLength) : std::numeric_limits<int>::max());
 }
 
-
 void TEdit::SelectAll() { edit_->selectAll(); }
 // The selection replaces the clipboard's content, also when it is empty.
 void TEdit::CopyToClipboard() { QGuiApplication::clipboard()->setText(edit_->selectedText()); }

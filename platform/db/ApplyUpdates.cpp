@@ -33,52 +33,44 @@ public:
             change.Applied = true;
             return;
         }
+        // With RETURNING a statement that matches more than one row fails in the
+        // database; the plain statement then tells the reason, the database's or the count.
         if (change.Kind != TUpdateStatus::usDeleted && !readBack_.Fields.empty() &&
-            ApplyReadingBack(statement, change))
+            Attempt(statement, change, true))
             return;
-        Savepoint("SAVEPOINT ");
-        long long rows = 0;
-        try {
-            fb::TStatement &prepared = Prepared(statement.Sql);
-            prepared.Execute(statement.Params);
-            rows = prepared.RowsAffected();
-        } catch (const fb::EFbError &error) {
-            if (error.ConnectionLost())
-                throw;
-            change.Error = error.Message();
-        }
-        // The savepoint is not released: the next change's savepoint of the same
-        // name replaces it, which saves a round trip per change.
-        if (change.Error.isEmpty() && rows == 1) {
-            change.Applied = true;
-            return;
-        }
-        if (change.Error.isEmpty())
-            change.Error = WrongRowCount(rows);
-        Savepoint("ROLLBACK TO SAVEPOINT ");
+        Attempt(statement, change, false);
     }
 
 private:
-    // Writes the change and reads the row back as stored; false when the
-    // statement failed, which it also does when it matches more than one row:
-    // the plain statement then tells the reason, the database's or the count.
-    bool ApplyReadingBack(const TUpdateStatement &statement, TRowChange &change)
+    // Runs the change in a savepoint, reading its row back as stored when
+    // asked: applied when exactly one row changed, else undone with the reason.
+    // False when the database refused a statement that reads back.
+    bool Attempt(const TUpdateStatement &statement, TRowChange &change, bool readingBack)
     {
         Savepoint("SAVEPOINT ");
         long long rows = 0;
         try {
-            fb::TStatement &prepared = Prepared(statement.Sql + " " + readBack_.Returning);
-            prepared.ExecuteSingleton(statement.Params);
+            fb::TStatement &prepared = Prepared(readingBack ? statement.Sql + " " + readBack_.Returning
+                                                            : statement.Sql);
+            if (readingBack)
+                prepared.ExecuteSingleton(statement.Params);
+            else
+                prepared.Execute(statement.Params);
             rows = prepared.RowsAffected();
-            if (rows == 1)
+            if (readingBack && rows == 1)
                 change.Stored = StoredRow(readBack_, *change.NewValues,
                                           [&prepared](size_t place) { return prepared.Value(int(place)); });
         } catch (const fb::EFbError &error) {
             if (error.ConnectionLost())
                 throw;
             Savepoint("ROLLBACK TO SAVEPOINT ");
-            return false;
+            if (readingBack)
+                return false;
+            change.Error = error.Message();
+            return true;
         }
+        // The savepoint is not released: the next change's savepoint of the same
+        // name replaces it, which saves a round trip per change.
         if (rows == 1) {
             change.Applied = true;
             return true;

@@ -78,8 +78,7 @@ TChangeBlocks::TChangeBlocks(fb::TTransaction &transaction, const TPacketMetadat
     for (size_t place = 0; place < readBack_.Fields.size(); ++place) {
         const std::string name = "V" + std::to_string(place + 1);
         const TColumn &column = metadata_.Columns[size_t(readBack_.Fields[place])];
-        returns_ += ", " + name + " TYPE OF COLUMN " + SqlIdentifier(metadata_.TableName, metadata_.Dialect) +
-                    "." + SqlIdentifier(column.Def.Name, metadata_.Dialect);
+        returns_ += ", " + Declaration(name, column);
         into += (into.empty() ? " INTO :" : ", :") + name;
     }
     if (!readBack_.Fields.empty())
@@ -87,6 +86,12 @@ TChangeBlocks::TChangeBlocks(fb::TTransaction &transaction, const TPacketMetadat
 }
 
 TChangeBlocks::~TChangeBlocks() = default;
+
+std::string TChangeBlocks::Declaration(const std::string &name, const TColumn &column) const
+{
+    return name + " TYPE OF COLUMN " + SqlIdentifier(metadata_.TableName, metadata_.Dialect) + "." +
+           SqlIdentifier(column.Def.Name, metadata_.Dialect);
+}
 
 size_t TChangeBlocks::ApplyNext(std::span<TRowChange> changes)
 {
@@ -100,9 +105,7 @@ size_t TChangeBlocks::ApplyNext(std::span<TRowChange> changes)
         step.Statement = BuildUpdateStatement(metadata_, change, mode_, [&](int field) {
             const std::string name = "P" + std::to_string(++param);
             const TColumn &column = metadata_.Columns[size_t(field)];
-            step.Declarations += ", " + name + " TYPE OF COLUMN " +
-                                 SqlIdentifier(metadata_.TableName, metadata_.Dialect) + "." +
-                                 SqlIdentifier(column.Def.Name, metadata_.Dialect) + " = ?";
+            step.Declarations += ", " + Declaration(name, column) + " = ?";
             step.MessageBytes += MessageBytes(column);
             return ":" + name;
         });

@@ -44,6 +44,8 @@ private:
     // a whole failed and changed nothing.
     bool Execute(const TBlock &block, std::vector<TOutcome> &outcomes);
     void Savepoint(const char *verb);
+    // A block's parameter or output of the column's own type, character set included.
+    std::string Declaration(const std::string &name, const TColumn &column) const;
 
     fb::TTransaction &transaction_;
     const TPacketMetadata &metadata_;
