@@ -30,6 +30,9 @@ void RunStartup()
 {
     const bench::TStartupTimes startup = bench::MeasureStartup(15);
     Print(bench::RatioLine("start-up to the main window's map/bare Qt window", startup.Program, startup.Bare, 1.3));
+    // What one line of text costs a bare window: the font configuration and
+    // database, which the empty window never loads.
+    Print(bench::ReferenceLine("bare Qt window with one label/bare Qt window", startup.BareLabel, startup.Bare));
 }
 
 void Run()

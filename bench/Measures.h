@@ -39,8 +39,9 @@ struct TApplyTimes {
 TApplyTimes MeasureApply(TFormChain &chain, const db::TConnectionSettings &settings, int runs);
 
 struct TStartupTimes {
-    double Program = 0;  // from starting the program to the map of its main window
-    double Bare = 0;     // the same for a bare Qt window of the main form's size
+    double Program = 0;    // from starting the program to the map of its main window
+    double Bare = 0;       // the same for a bare Qt window of the main form's size
+    double BareLabel = 0;  // the same bare window showing one line of text
 };
 // Needs no database: the program connects only when asked to.
 TStartupTimes MeasureStartup(int runs);

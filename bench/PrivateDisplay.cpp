@@ -80,12 +80,14 @@ void TPrivateDisplay::DrainEvents()
         free(event);
 }
 
-double TPrivateDisplay::TimeToFirstMap(const std::string &program)
+double TPrivateDisplay::TimeToFirstMap(const std::string &program, const std::vector<std::string> &arguments)
 {
+    std::vector<std::string> command = {program};
+    command.insert(command.end(), arguments.begin(), arguments.end());
     TEnvironment environment(display_, bus_.Address());
     DrainEvents();
     const TClock::time_point start = TClock::now();
-    const pid_t pid = Spawn({program}, environment.Pointers());
+    const pid_t pid = Spawn(command, environment.Pointers());
     double elapsed = -1;
     pollfd wait{xcb_get_file_descriptor(connection_), POLLIN, 0};
     while (elapsed < 0 && MillisecondsSince(start) < StartTimeoutMs) {

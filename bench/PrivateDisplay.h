@@ -3,6 +3,7 @@
 #include "PrivateSessionBus.h"
 
 #include <string>
+#include <vector>
 
 struct xcb_connection_t;
 
@@ -21,7 +22,7 @@ public:
 
     // Starts the program on the display and returns the milliseconds from its
     // start to the map of its first top-level window; the program is then killed.
-    double TimeToFirstMap(const std::string &program);
+    double TimeToFirstMap(const std::string &program, const std::vector<std::string> &arguments = {});
 
 private:
     void DrainEvents();

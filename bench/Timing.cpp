@@ -22,6 +22,8 @@ double Median(std::vector<double> values)
 }
 
 namespace {
+double Ratio(double measured, double baseline) { return baseline > 0 ? measured / baseline : 0; }
+
 std::string Duration(double milliseconds)
 {
     char text[32];
@@ -35,10 +37,15 @@ std::string Duration(double milliseconds)
 
 std::string RatioLine(const std::string &what, double measured, double baseline, double goal)
 {
-    const double ratio = baseline > 0 ? measured / baseline : 0;
     char text[64];
-    std::snprintf(text, sizeof text, " = %.2f (goal <= %.1f)%s", ratio, goal,
-                  ratio <= goal ? "" : "  MISSED");
+    std::snprintf(text, sizeof text, " (goal <= %.1f)%s", goal, Ratio(measured, baseline) <= goal ? "" : "  MISSED");
+    return ReferenceLine(what, measured, baseline) + text;
+}
+
+std::string ReferenceLine(const std::string &what, double measured, double baseline)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, " = %.2f", Ratio(measured, baseline));
     return what + ": " + Duration(measured) + " / " + Duration(baseline) + text;
 }
 

@@ -28,5 +28,7 @@ double Median(std::vector<double> values);
 
 // "<what>: 1.80 ms / 1.70 ms = 1.06 (goal <= 1.3)"
 std::string RatioLine(const std::string &what, double measured, double baseline, double goal);
+// The same for a figure that has no goal and is printed to read the others by.
+std::string ReferenceLine(const std::string &what, double measured, double baseline);
 
 } // namespace bench
