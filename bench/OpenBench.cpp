@@ -25,10 +25,18 @@ TOpenTimes MeasureOpen(TFormChain &chain, const db::TConnectionSettings &setting
 {
     const std::string select = std::string("SELECT * FROM ") + LargeTable;
     std::vector<double> large, small, floor;
-    // The first round warms the server's and the client's caches and is not counted.
+    // The first round warms the server's and the client's caches and is not
+    // counted. The two tables take turns at opening first: the first open of a
+    // round comes straight after the bare one's detach and is the slower.
     for (int run = 0; run <= runs; ++run) {
-        const double largeTime = TimeOpen(chain, LargeTable);
-        const double smallTime = TimeOpen(chain, SmallTable);
+        double largeTime = 0, smallTime = 0;
+        if (run % 2 == 0) {
+            largeTime = TimeOpen(chain, LargeTable);
+            smallTime = TimeOpen(chain, SmallTable);
+        } else {
+            smallTime = TimeOpen(chain, SmallTable);
+            largeTime = TimeOpen(chain, LargeTable);
+        }
         std::optional<TBareOpen> bare;
         const double floorTime = Time([&] { bare.emplace(settings, select, PacketRows); });
         Expect(bare->Fetched() == PacketRows, "the bare fetch reads 20 rows");
