@@ -18,8 +18,9 @@ constexpr const char *SavepointName = "DB_APPLY_CHANGE";
 // same text are prepared once.
 class TBatch {
 public:
-    TBatch(fb::TTransaction &transaction, const TPacketMetadata &metadata, TUpdateMode mode)
-        : transaction_(transaction), metadata_(metadata), mode_(mode), readBack_(ReadBackColumns(metadata)) {}
+    TBatch(fb::TTransaction &transaction, const TPacketMetadata &metadata, TUpdateMode mode,
+           TReadBackRule &readBack)
+        : transaction_(transaction), metadata_(metadata), mode_(mode), readBack_(readBack) {}
 
     // Applies one change; raises only for a failure of the batch as a whole.
     void Apply(TRowChange &change)
@@ -35,36 +36,36 @@ public:
         }
         // With RETURNING a statement that matches more than one row fails in the
         // database; the plain statement then tells the reason, the database's or the count.
-        if (change.Kind != TUpdateStatus::usDeleted && !readBack_.Fields.empty() &&
-            Attempt(statement, change, true))
+        const TReadBack &readBack = readBack_.For(change, statement);
+        if (!readBack.Fields.empty() && Attempt(statement, change, &readBack))
             return;
-        Attempt(statement, change, false);
+        Attempt(statement, change, nullptr);
     }
 
 private:
     // Runs the change in a savepoint, reading its row back as stored when
-    // asked: applied when exactly one row changed, else undone with the reason.
-    // False when the database refused a statement that reads back.
-    bool Attempt(const TUpdateStatement &statement, TRowChange &change, bool readingBack)
+    // given what to read: applied when exactly one row changed, else undone
+    // with the reason. False when the database refused a statement that reads back.
+    bool Attempt(const TUpdateStatement &statement, TRowChange &change, const TReadBack *readBack)
     {
         Savepoint("SAVEPOINT ");
         long long rows = 0;
         try {
-            fb::TStatement &prepared = Prepared(readingBack ? statement.Sql + " " + readBack_.Returning
+            fb::TStatement &prepared = Prepared(readBack ? statement.Sql + " " + readBack->Returning
                                                             : statement.Sql);
-            if (readingBack)
+            if (readBack)
                 prepared.ExecuteSingleton(statement.Params);
             else
                 prepared.Execute(statement.Params);
             rows = prepared.RowsAffected();
-            if (readingBack && rows == 1)
-                change.Stored = StoredRow(readBack_, *change.NewValues,
+            if (readBack && rows == 1)
+                change.Stored = StoredRow(*readBack, *change.NewValues,
                                           [&prepared](size_t place) { return prepared.Value(int(place)); });
         } catch (const fb::EFbError &error) {
             if (error.ConnectionLost())
                 throw;
             Savepoint("ROLLBACK TO SAVEPOINT ");
-            if (readingBack)
+            if (readBack)
                 return false;
             change.Error = error.Message();
             return true;
@@ -94,7 +95,7 @@ private:
     fb::TTransaction &transaction_;
     const TPacketMetadata &metadata_;
     TUpdateMode mode_;
-    TReadBack readBack_;
+    TReadBackRule &readBack_;
     std::map<std::string, std::unique_ptr<fb::TStatement>> statements_;
 };
 
@@ -127,9 +128,10 @@ int TDataSetProvider::ApplyUpdates(const TPacketMetadata &metadata, std::vector<
         connection->StartTransaction();
     int errors = 0;
     try {
-        TBatch batch(connection->Transaction(), metadata, updateMode_);
+        TReadBackRule readBack = TReadBackRule::Load(connection->Transaction(), metadata);
+        TBatch batch(connection->Transaction(), metadata, updateMode_, readBack);
         TChangeBlocks blocks(connection->Transaction(), metadata, updateMode_,
-                             [&batch](TRowChange &change) { batch.Apply(change); });
+                             [&batch](TRowChange &change) { batch.Apply(change); }, &readBack);
         for (TRowChange &change : changes) {
             change.Applied = false;
             change.Error.clear();

@@ -4,8 +4,6 @@
 #include "db/fb/Statement.h"
 #include "db/fb/Status.h"
 
-#include <algorithm>
-
 namespace db {
 namespace {
 
@@ -13,16 +11,16 @@ namespace {
 // preparing a block costs about a round trip per change in it: 50 keeps both
 // the round trips and the preparing small.
 constexpr size_t MaxChangesPerBlock = 50;
-// Both the statement text and the input message must stay under 64 KB.
+// The statement text and each of its messages must stay under 64 KB.
 constexpr size_t MaxBlockText = 60000;
 constexpr size_t MaxBlockMessage = 60000;
-constexpr const char *BlockSavepoint = "DB_APPLY_BLOCK";
+// A change's row count among the outputs: an INTEGER, its NULL flag and alignment.
+constexpr size_t CountBytes = 8;
 
-// One change's statement, its parameters named for a block, and what it reads
-// back: " RETURNING A, B INTO :V1, :V2" for an insert or an update.
+// One change's statement, its parameters named for a block, and what it reads back.
 struct TStep {
     TUpdateStatement Statement;
-    std::string ReadBack;
+    const TReadBack *ReadBack = nullptr;
     std::string Declarations;  // ", P1 TYPE OF COLUMN T.C = ?" for each parameter
     size_t MessageBytes = 0;
 };
@@ -30,93 +28,104 @@ struct TStep {
 } // namespace
 
 struct TChangeBlocks::TBlock {
+    // Where a change's answer lies among the outputs: its row count, then the
+    // values it read back.
+    struct TAnswer {
+        size_t Change;  // its place among the changes given
+        int Count;
+        const TReadBack *ReadBack;
+    };
     std::string Declarations;
+    std::string Outputs;  // ", R1 INTEGER, V1_1 TYPE OF COLUMN T.A" for each change
     std::string Body;
     std::vector<fb::TParam> Params;
-    std::vector<size_t> Changes;  // the places of the block's changes, in order
-    size_t MessageBytes = 0;
-
-    std::string Returns;  // ", V1 TYPE OF COLUMN T.A" for each column read back
+    std::vector<TAnswer> Answers;
+    int OutputCount = 0;
+    size_t InputBytes = 0;
+    size_t OutputBytes = 0;
 
     // The frame around the declarations, the outputs and the body is below 100 bytes.
-    size_t TextLength() const { return Declarations.size() + Returns.size() + Body.size() + 100; }
+    size_t TextLength() const { return Declarations.size() + Outputs.size() + Body.size() + 100; }
+    // The block answers once, at its end: it runs in one round trip and, being
+    // one statement, changes nothing when it fails as a whole.
     std::string Sql() const
     {
         return "EXECUTE BLOCK " + (Declarations.empty() ? "" : "(" + Declarations.substr(2) + ") ") +
-               "RETURNS (N INTEGER, R INTEGER" + Returns + ") AS DECLARE Z INTEGER = 0; BEGIN\n" + Body + "END";
+               "RETURNS (" + Outputs.substr(2) + ") AS DECLARE Z INTEGER = 0; BEGIN\n" + Body + "SUSPEND; END";
     }
 
-    // The change's statement runs in an inner block: R stays -1 when the
-    // database refuses it, and more than one row changed raises on purpose, so
-    // that the handler undoes the statement either way. An UPDATE that reads
+    // The change's statement runs in an inner block: its count stays NULL when
+    // the database refuses it, and more than one row changed raises on purpose,
+    // so that the handler undoes the statement either way. An UPDATE that reads
     // back raises by itself when it matches more than one row. The values read
-    // back count only where R is 1, when the statement has just set them all.
-    bool Add(TStep &step, size_t change)
+    // back count only where the count is 1, when the statement has just set them all.
+    bool Add(const TStep &step, size_t change, const std::vector<std::string> &types)
     {
-        const std::string body = "N = " + std::to_string(Changes.size()) + "; R = -1; BEGIN " +
-                                 step.Statement.Sql + step.ReadBack +
-                                 "; R = ROW_COUNT; IF (R > 1) THEN Z = 1 / Z; "
-                                 "WHEN ANY DO BEGIN END END SUSPEND;\n";
-        if (TextLength() + body.size() + step.Declarations.size() > MaxBlockText ||
-            MessageBytes + step.MessageBytes > MaxBlockMessage)
+        const std::string count = "R" + std::to_string(Answers.size() + 1);
+        std::string outputs = ", " + count + " INTEGER";
+        std::string into;
+        for (size_t place = 0; place < step.ReadBack->Fields.size(); ++place) {
+            const std::string name = "V" + std::to_string(Answers.size() + 1) + "_" + std::to_string(place + 1);
+            outputs += ", " + name + types[size_t(step.ReadBack->Fields[place])];
+            into += (into.empty() ? " INTO :" : ", :") + name;
+        }
+        const std::string readBack = into.empty() ? "" : " " + step.ReadBack->Returning + into;
+        const std::string body = "BEGIN " + step.Statement.Sql + readBack + "; " + count + " = ROW_COUNT; IF (" +
+                                 count + " > 1) THEN Z = 1 / Z; WHEN ANY DO BEGIN END END\n";
+        if (TextLength() + body.size() + step.Declarations.size() + outputs.size() > MaxBlockText ||
+            InputBytes + step.MessageBytes > MaxBlockMessage ||
+            OutputBytes + CountBytes + step.ReadBack->MessageBytes > MaxBlockMessage)
             return false;
         Declarations += step.Declarations;
+        Outputs += outputs;
         Body += body;
         Params.insert(Params.end(), step.Statement.Params.begin(), step.Statement.Params.end());
-        Changes.push_back(change);
-        MessageBytes += step.MessageBytes;
+        Answers.push_back({change, OutputCount, step.ReadBack});
+        OutputCount += 1 + int(step.ReadBack->Fields.size());
+        InputBytes += step.MessageBytes;
+        OutputBytes += CountBytes + step.ReadBack->MessageBytes;
         return true;
     }
 };
 
 TChangeBlocks::TChangeBlocks(fb::TTransaction &transaction, const TPacketMetadata &metadata,
-                             TUpdateMode mode, TApplyAlone applyAlone)
+                             TUpdateMode mode, TApplyAlone applyAlone, TReadBackRule *readBack)
     : transaction_(transaction), metadata_(metadata), mode_(mode), applyAlone_(std::move(applyAlone)),
-      readBack_(ReadBackColumns(metadata))
+      ownReadBack_(readBack ? std::nullopt : std::optional(TReadBackRule::Load(transaction, metadata))),
+      readBack_(readBack ? *readBack : *ownReadBack_)
 {
-    std::string into;
-    for (size_t place = 0; place < readBack_.Fields.size(); ++place) {
-        const std::string name = "V" + std::to_string(place + 1);
-        const TColumn &column = metadata_.Columns[size_t(readBack_.Fields[place])];
-        returns_ += ", " + Declaration(name, column);
-        into += (into.empty() ? " INTO :" : ", :") + name;
-    }
-    if (!readBack_.Fields.empty())
-        into_ = " " + readBack_.Returning + into;
+    const std::string table = SqlIdentifier(metadata_.TableName, metadata_.Dialect) + ".";
+    for (const TColumn &column : metadata_.Columns)
+        types_.push_back(" TYPE OF COLUMN " + table + SqlIdentifier(column.Def.Name, metadata_.Dialect));
 }
 
 TChangeBlocks::~TChangeBlocks() = default;
 
-std::string TChangeBlocks::Declaration(const std::string &name, const TColumn &column) const
-{
-    return name + " TYPE OF COLUMN " + SqlIdentifier(metadata_.TableName, metadata_.Dialect) + "." +
-           SqlIdentifier(column.Def.Name, metadata_.Dialect);
-}
-
 size_t TChangeBlocks::ApplyNext(std::span<TRowChange> changes)
 {
     TBlock block;
-    block.Returns = returns_;
     size_t taken = 0;
-    for (; taken < changes.size() && block.Changes.size() < MaxChangesPerBlock; ++taken) {
+    for (; taken < changes.size() && block.Answers.size() < MaxChangesPerBlock; ++taken) {
         TRowChange &change = changes[taken];
         TStep step;
         size_t param = block.Params.size();
         step.Statement = BuildUpdateStatement(metadata_, change, mode_, [&](int field) {
             const std::string name = "P" + std::to_string(++param);
-            const TColumn &column = metadata_.Columns[size_t(field)];
-            step.Declarations += ", " + Declaration(name, column) + " = ?";
-            step.MessageBytes += MessageBytes(column);
+            step.Declarations += ", " + name + types_[size_t(field)] + " = ?";
+            step.MessageBytes += MessageBytes(metadata_.Columns[size_t(field)]);
             return ":" + name;
         });
-        if (change.Kind != TUpdateStatus::usDeleted)
-            step.ReadBack = into_;
         if (!step.Statement.Problem.isEmpty()) {
             change.Error = step.Statement.Problem;
-        } else if (step.Statement.Empty) {
+            continue;
+        }
+        if (step.Statement.Empty) {
             change.Applied = true;
-        } else if (!block.Add(step, taken)) {
-            if (block.Changes.empty()) {
+            continue;
+        }
+        step.ReadBack = &readBack_.For(change, step.Statement);
+        if (!block.Add(step, taken, types_)) {
+            if (block.Answers.empty()) {
                 applyAlone_(change);
                 ++taken;
             }
@@ -129,30 +138,32 @@ size_t TChangeBlocks::ApplyNext(std::span<TRowChange> changes)
 
 void TChangeBlocks::Run(const TBlock &block, std::span<TRowChange> changes)
 {
-    if (block.Changes.empty())
+    if (block.Answers.empty())
         return;
-    std::vector<TOutcome> outcomes;
-    if (!Execute(block, outcomes)) {
-        for (size_t change : block.Changes)
-            applyAlone_(changes[change]);
+    fb::TStatement *statement = Execute(block);
+    if (!statement) {
+        for (const TBlock::TAnswer &answer : block.Answers)
+            applyAlone_(changes[answer.Change]);
         return;
     }
-    for (size_t step = 0; step < block.Changes.size(); ++step) {
-        TRowChange &change = changes[block.Changes[step]];
-        TOutcome &outcome = outcomes[step];
-        if (outcome.Rows == 1) {
-            change.Applied = true;
-            if (change.Kind != TUpdateStatus::usDeleted && !readBack_.Fields.empty())
-                change.Stored = StoredRow(readBack_, *change.NewValues,
-                                          [&outcome](size_t place) { return outcome.Returned[place]; });
-        } else if (outcome.Rows >= 0)
-            change.Error = WrongRowCount(outcome.Rows);
-        else
+    for (const TBlock::TAnswer &answer : block.Answers) {
+        TRowChange &change = changes[answer.Change];
+        const QVariant count = statement->Value(answer.Count);
+        if (!count.isValid()) {
             applyAlone_(change);
+        } else if (count.toLongLong() != 1) {
+            change.Error = WrongRowCount(count.toLongLong());
+        } else {
+            change.Applied = true;
+            if (!answer.ReadBack->Fields.empty())
+                change.Stored = StoredRow(*answer.ReadBack, *change.NewValues, [&](size_t place) {
+                    return statement->Value(answer.Count + 1 + int(place));
+                });
+        }
     }
 }
 
-bool TChangeBlocks::Execute(const TBlock &block, std::vector<TOutcome> &outcomes)
+fb::TStatement *TChangeBlocks::Execute(const TBlock &block)
 {
     const std::string sql = block.Sql();
     auto [entry, fresh] = statements_.try_emplace(sql);
@@ -165,44 +176,19 @@ bool TChangeBlocks::Execute(const TBlock &block, std::vector<TOutcome> &outcomes
         }
     }
     if (!entry->second)
-        return false;
-    outcomes.assign(block.Changes.size(), TOutcome{});
-    // A block that fails as a whole may have changed rows before it failed; the
-    // savepoint takes them back before its changes run one by one.
-    Savepoint("SAVEPOINT ");
-    bool complete = true;
+        return nullptr;
     try {
-        fb::TStatement &statement = *entry->second;
-        statement.Execute(block.Params);
-        while (statement.Fetch()) {
-            const long long step = statement.Value(0).toLongLong();
-            if (step < 0 || step >= (long long)outcomes.size())
-                continue;
-            TOutcome &outcome = outcomes[size_t(step)];
-            outcome.Rows = statement.Value(1).toLongLong();
-            if (outcome.Rows == 1)
-                for (size_t place = 0; place < readBack_.Fields.size(); ++place)
-                    outcome.Returned.push_back(statement.Value(int(place) + 2));
-        }
-        statement.CloseCursor();
+        entry->second->ExecuteSingleton(block.Params);
     } catch (const rtl::EDatabaseError &error) {
         const auto *fbError = dynamic_cast<const fb::EFbError *>(&error);
         if (fbError && fbError->ConnectionLost())
             throw;
-        // Dropping the statement also closes a cursor the failure left open.
+        // A fresh statement for the shape next time: this one may be left in
+        // the middle of its run.
         statements_.erase(entry);
-        complete = false;
+        return nullptr;
     }
-    if (complete && std::none_of(outcomes.begin(), outcomes.end(),
-                                 [](const TOutcome &outcome) { return outcome.Rows == TOutcome::NoAnswer; }))
-        return true;
-    Savepoint("ROLLBACK TO SAVEPOINT ");
-    return false;
-}
-
-void TChangeBlocks::Savepoint(const char *verb)
-{
-    fb::ExecuteImmediate(transaction_, std::string(verb) + BlockSavepoint, metadata_.Dialect);
+    return entry->second.get();
 }
 
 } // namespace db

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "db/Packet.h"
+#include "db/ReadBack.h"
 #include "db/UpdateSql.h"
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace db {
@@ -13,7 +15,7 @@ namespace db {
 // Writes a batch's changes many to a round trip. One EXECUTE BLOCK carries a
 // run of consecutive changes, each in an inner block of its own whose handler
 // undoes it when the database refuses it or when it changed more than one row,
-// and answers one row per change: its number, the rows it changed and, for an
+// and answers in one row, for each change: the rows it changed and, for an
 // insert or an update, the values the database stored.
 class TChangeBlocks {
 public:
@@ -22,8 +24,9 @@ public:
     // refused runs once more this way, as does one no block can carry.
     using TApplyAlone = std::function<void(TRowChange &)>;
 
+    // Without a rule for what to read back, asks the database for it.
     TChangeBlocks(fb::TTransaction &transaction, const TPacketMetadata &metadata, TUpdateMode mode,
-                  TApplyAlone applyAlone);
+                  TApplyAlone applyAlone, TReadBackRule *readBack = nullptr);
     ~TChangeBlocks();
     TChangeBlocks(const TChangeBlocks &) = delete;
     TChangeBlocks &operator=(const TChangeBlocks &) = delete;
@@ -34,26 +37,19 @@ public:
 
 private:
     struct TBlock;
-    struct TOutcome {
-        static constexpr long long NoAnswer = -2;
-        long long Rows = NoAnswer;  // -1: refused
-        TRowValues Returned;        // the values read back, when one row changed
-    };
     void Run(const TBlock &block, std::span<TRowChange> changes);
-    // Runs the block and yields each change's outcome; false when the block as
-    // a whole failed and changed nothing.
-    bool Execute(const TBlock &block, std::vector<TOutcome> &outcomes);
-    void Savepoint(const char *verb);
-    // A block's parameter or output of the column's own type, character set included.
-    std::string Declaration(const std::string &name, const TColumn &column) const;
+    // Runs the block; null when it failed as a whole, and then changed nothing.
+    fb::TStatement *Execute(const TBlock &block);
 
     fb::TTransaction &transaction_;
     const TPacketMetadata &metadata_;
     TUpdateMode mode_;
     TApplyAlone applyAlone_;
-    TReadBack readBack_;
-    std::string returns_;  // the block's outputs for readBack_
-    std::string into_;     // what ends an insert or an update: " RETURNING A INTO :V1"
+    std::optional<TReadBackRule> ownReadBack_;
+    TReadBackRule &readBack_;
+    // " TYPE OF COLUMN T.C" for each column: a block's parameters and outputs
+    // take their column's own type, character set included.
+    std::vector<std::string> types_;
     // Each block shape is prepared once per batch; a null entry is a shape the
     // database would not prepare.
     std::map<std::string, std::unique_ptr<fb::TStatement>> statements_;

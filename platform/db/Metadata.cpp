@@ -51,6 +51,22 @@ std::map<int, int> CharacterSetWidths(fb::TTransaction &transaction, int dialect
     return widths;
 }
 
+bool MayRewriteRows(fb::TTransaction &transaction, int dialect, const AnsiString &relation)
+{
+    fb::TStatement statement(
+        transaction,
+        "SELECT IIF(R.RDB$VIEW_BLR IS NULL, 0, 1)"
+        " + (SELECT COUNT(*) FROM RDB$TRIGGERS T WHERE T.RDB$RELATION_NAME = R.RDB$RELATION_NAME"
+        "    AND COALESCE(T.RDB$TRIGGER_INACTIVE, 0) = 0)"
+        " + (SELECT COUNT(*) FROM RDB$RELATION_FIELDS F"
+        "    JOIN RDB$FIELDS D ON D.RDB$FIELD_NAME = F.RDB$FIELD_SOURCE"
+        "    WHERE F.RDB$RELATION_NAME = R.RDB$RELATION_NAME AND D.RDB$COMPUTED_BLR IS NOT NULL)"
+        " FROM RDB$RELATIONS R WHERE R.RDB$RELATION_NAME = ?",
+        dialect);
+    statement.Execute({TextParam(relation)});
+    return !statement.Fetch() || statement.Value(0).toLongLong() > 0;
+}
+
 TIndexInfo LoadIndexes(fb::TTransaction &transaction, int dialect, const AnsiString &relation,
                        const TFieldDefs &fields)
 {

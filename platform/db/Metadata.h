@@ -21,6 +21,12 @@ std::optional<AnsiString> ResolveRelationName(fb::TTransaction &transaction, int
 // Bytes per character of each character set, by its id.
 std::map<int, int> CharacterSetWidths(fb::TTransaction &transaction, int dialect);
 
+// Whether the database may store an updated row of the relation with other
+// values than its statement set, in the columns it did not set: the relation
+// is a view, or it has an active trigger or a computed column. Also true for a
+// relation the database does not know.
+bool MayRewriteRows(fb::TTransaction &transaction, int dialect, const AnsiString &relation);
+
 struct TIndexInfo {
     TIndexDefs Defs;
     std::vector<AnsiString> KeyColumns;  // the columns that identify a row, in order, or empty

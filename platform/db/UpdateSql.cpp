@@ -8,9 +8,6 @@
 namespace db {
 namespace {
 
-// A statement's output message must stay under 64 KB.
-constexpr size_t MaxReadBackMessage = 60000;
-
 class TBuilder {
 public:
     TBuilder(const TPacketMetadata &metadata, const TParamMark &mark) : metadata_(metadata), mark_(mark) {}
@@ -87,6 +84,7 @@ TUpdateStatement BuildUpdateStatement(const TPacketMetadata &metadata, const TRo
             for (int field = 0; field < fieldCount; ++field) {
                 if (!values[size_t(field)].isValid())
                     continue;
+                out.Written.push_back(field);
                 names += (names.empty() ? "" : ", ") + builder.Name(field);
                 marks += (marks.empty() ? "" : ", ") + builder.Param(field, values[size_t(field)], out);
             }
@@ -131,6 +129,7 @@ TUpdateStatement BuildUpdateStatement(const TPacketMetadata &metadata, const TRo
                 "The row cannot be identified: no key column and no changed column that can be compared");
             return out;
         }
+        out.Written = changed;
         out.Sql = "UPDATE " + builder.Table() + " SET " + assignments;
         builder.Where(fields, old, out);
     } catch (const rtl::EDatabaseError &error) {
@@ -138,32 +137,6 @@ TUpdateStatement BuildUpdateStatement(const TPacketMetadata &metadata, const TRo
         out.Problem = error.Message();
     }
     return out;
-}
-
-TReadBack ReadBackColumns(const TPacketMetadata &metadata)
-{
-    TReadBack readBack;
-    for (int field = 0; field < int(metadata.Columns.size()); ++field) {
-        const TColumn &column = metadata.Columns[size_t(field)];
-        if (!Traits(column.Kind).ReadBack)
-            continue;
-        readBack.Fields.push_back(field);
-        readBack.Returning += (readBack.Returning.empty() ? "RETURNING " : ", ") +
-                              SqlIdentifier(column.Def.Name, metadata.Dialect);
-        readBack.MessageBytes += MessageBytes(column);
-    }
-    if (readBack.MessageBytes > MaxReadBackMessage)
-        return {};
-    return readBack;
-}
-
-TRowValues StoredRow(const TReadBack &readBack, const TRowValues &written,
-                     const std::function<QVariant(size_t)> &readValue)
-{
-    TRowValues row = written;
-    for (size_t place = 0; place < readBack.Fields.size(); ++place)
-        row[size_t(readBack.Fields[place])] = readValue(place);
-    return row;
 }
 
 size_t MessageBytes(const TColumn &column) { return size_t(column.Length) + 12; }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace db {
 
@@ -17,7 +18,9 @@ struct TUpdateStatement {
     std::string Sql;
     std::vector<fb::TParam> Params;
     QString Problem;
-    bool Empty = false;  // an update that changes nothing
+    bool Empty = false;        // an update that changes nothing
+    std::vector<int> Written;  // the fields it sets
+
 };
 
 // The text that stands for one parameter, given the field whose value it
@@ -26,21 +29,6 @@ using TParamMark = std::function<std::string(int field)>;
 
 TUpdateStatement BuildUpdateStatement(const TPacketMetadata &metadata, const TRowChange &change,
                                       TUpdateMode mode, const TParamMark &mark = {});
-
-// The columns whose stored values an applied insert or update reads back, in
-// its RETURNING clause; none when their values are too wide for one message.
-struct TReadBack {
-    std::vector<int> Fields;
-    std::string Returning;  // "RETURNING A, B"
-    size_t MessageBytes = 0;
-};
-
-TReadBack ReadBackColumns(const TPacketMetadata &metadata);
-
-// The row a change stored: the read-back values, in the order of Fields, over
-// the written ones.
-TRowValues StoredRow(const TReadBack &readBack, const TRowValues &written,
-                     const std::function<QVariant(size_t)> &readValue);
 
 // What a parameter or a value of the column takes in a message at most: its
 // bytes, a length word, the NULL flag and alignment.

@@ -29,6 +29,10 @@ protected:
                        "  C_NUM92 NUMERIC(9,2), C_NUM152 NUMERIC(15,2), C_DOUBLE DOUBLE PRECISION, C_FLOAT FLOAT,\n"
                        "  C_DATE DATE, C_BOOL BOOLEAN);\n"
                        "INSERT INTO TIPOS (C_CHAR) VALUES ('zzz');\n"
+                       "CREATE TABLE CONTADO (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(10), VEZES INTEGER);\n"
+                       "INSERT INTO CONTADO VALUES (1, 'a', 0);\n"
+                       "CREATE TABLE DERIVADO (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER, DOBRO COMPUTED BY (V * 2));\n"
+                       "INSERT INTO DERIVADO (ID, V) VALUES (1, 1);\n"
                        "COMMIT;\nSET TERM ^ ;\n"
                        "CREATE TRIGGER MAIUSCULO_BU FOR MAIUSCULO BEFORE UPDATE AS BEGIN NEW.V = UPPER(NEW.V); END^\n"
                        "CREATE TRIGGER LARGO_BU FOR LARGO BEFORE UPDATE AS BEGIN NEW.A = UPPER(NEW.A); END^\n"
@@ -100,6 +104,40 @@ TEST_F(ReadBackTest, AnUpdatedRowHoldsWhatATriggerStoredAndCanBeEditedAgain)
         }
         EXPECT_EQ(Select(database_, std::string("SELECT ID, ") + test.Column + " FROM " + test.Table + " ORDER BY ID"),
                   test.Stored);
+    }
+}
+
+// An update need not read back the columns it does not set, unless the
+// database changes them on the way: a trigger, here one added after the table
+// was opened, or a computation. A later edit finds the row by every column,
+// these included.
+TEST_F(ReadBackTest, AnUpdatedRowHoldsOtherColumnsThatATriggerOrAComputationChanged)
+{
+    struct TCase {
+        const char *Table;
+        const char *Trigger;  // created once the table is open; null: none
+        std::vector<const char *> Values;
+        std::vector<QString> Others;  // the third column as held after each edit
+    };
+    const TCase cases[] = {
+        {"CONTADO", "CREATE TRIGGER CONTADO_BU FOR CONTADO BEFORE UPDATE AS BEGIN NEW.VEZES = OLD.VEZES + 1; END",
+         {"b", "c"}, {"1", "2"}},
+        {"DERIVADO", nullptr, {"5", "6"}, {"10", "12"}},
+    };
+    for (const TCase &test : cases) {
+        SCOPED_TRACE(test.Table);
+        TTestOwner owner;
+        TChain chain = MakeChain(owner, database_, test.Table);
+        chain.Provider->SetUpdateMode(db::TUpdateMode::upWhereAll);
+        chain.Client->Open();
+        if (test.Trigger)
+            chain.Connection->ExecuteDirect(test.Trigger);
+        for (size_t edit = 0; edit < test.Values.size(); ++edit) {
+            chain.Client->SetFieldText(1, QString::fromLatin1(test.Values[edit]));
+            chain.Client->Post();
+            EXPECT_EQ(chain.Client->ApplyUpdates(-1), 0) << chain.Client->RowError(0).toStdString();
+            EXPECT_EQ(chain.Client->DisplayText(0, 2), test.Others[edit]);
+        }
     }
 }
 
