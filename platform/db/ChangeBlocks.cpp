@@ -7,9 +7,9 @@
 namespace db {
 namespace {
 
-// An UPDATE takes two of the 256 contexts that one statement may hold, and
-// preparing a block costs about a round trip per change in it: 50 keeps both
-// the round trips and the preparing small.
+// An UPDATE takes two of the 256 contexts that one statement may hold. A
+// block runs in one round trip, and preparing it costs a few round trips' time
+// per change in it: between 20 and 50 changes the sum stays at its least.
 constexpr size_t MaxChangesPerBlock = 50;
 // The statement text and each of its messages must stay under 64 KB.
 constexpr size_t MaxBlockText = 60000;
