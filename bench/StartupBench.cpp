@@ -8,7 +8,7 @@ TStartupTimes MeasureStartup(int runs)
 {
     TPrivateDisplay display;
     std::vector<double> program, bare, bareLabel;
-    // Taking turns spreads any drift of the machine over both; the first round
+    // Taking turns spreads any drift of the machine over all three; the first round
     // fills the font and file caches and is not counted.
     for (int run = 0; run <= runs; ++run) {
         const double programTime = display.TimeToFirstMap(TABULON_BENCH_PROGRAM);
