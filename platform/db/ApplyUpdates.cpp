@@ -131,7 +131,7 @@ int TDataSetProvider::ApplyUpdates(const TPacketMetadata &metadata, std::vector<
         TReadBackRule readBack = TReadBackRule::Load(connection->Transaction(), metadata);
         TBatch batch(connection->Transaction(), metadata, updateMode_, readBack);
         TChangeBlocks blocks(connection->Transaction(), metadata, updateMode_,
-                             [&batch](TRowChange &change) { batch.Apply(change); }, &readBack);
+                             [&batch](TRowChange &change) { batch.Apply(change); }, readBack);
         for (TRowChange &change : changes) {
             change.Applied = false;
             change.Error.clear();

@@ -89,10 +89,9 @@ struct TChangeBlocks::TBlock {
 };
 
 TChangeBlocks::TChangeBlocks(fb::TTransaction &transaction, const TPacketMetadata &metadata,
-                             TUpdateMode mode, TApplyAlone applyAlone, TReadBackRule *readBack)
+                             TUpdateMode mode, TApplyAlone applyAlone, TReadBackRule &readBack)
     : transaction_(transaction), metadata_(metadata), mode_(mode), applyAlone_(std::move(applyAlone)),
-      ownReadBack_(readBack ? std::nullopt : std::optional(TReadBackRule::Load(transaction, metadata))),
-      readBack_(readBack ? *readBack : *ownReadBack_)
+      readBack_(readBack)
 {
     const std::string table = SqlIdentifier(metadata_.TableName, metadata_.Dialect) + ".";
     for (const TColumn &column : metadata_.Columns)

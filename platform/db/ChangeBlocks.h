@@ -7,7 +7,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <span>
 
 namespace db {
@@ -24,9 +23,8 @@ public:
     // refused runs once more this way, as does one no block can carry.
     using TApplyAlone = std::function<void(TRowChange &)>;
 
-    // Without a rule for what to read back, asks the database for it.
     TChangeBlocks(fb::TTransaction &transaction, const TPacketMetadata &metadata, TUpdateMode mode,
-                  TApplyAlone applyAlone, TReadBackRule *readBack = nullptr);
+                  TApplyAlone applyAlone, TReadBackRule &readBack);
     ~TChangeBlocks();
     TChangeBlocks(const TChangeBlocks &) = delete;
     TChangeBlocks &operator=(const TChangeBlocks &) = delete;
@@ -45,7 +43,6 @@ private:
     const TPacketMetadata &metadata_;
     TUpdateMode mode_;
     TApplyAlone applyAlone_;
-    std::optional<TReadBackRule> ownReadBack_;
     TReadBackRule &readBack_;
     // " TYPE OF COLUMN T.C" for each column: a block's parameters and outputs
     // take their column's own type, character set included.

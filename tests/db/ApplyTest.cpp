@@ -6,7 +6,6 @@
 
 using namespace dbtest;
 using db::TUpdateStatus;
-using Table = std::vector<std::vector<QString>>;
 
 namespace {
 
@@ -37,7 +36,7 @@ protected:
         chain.Client->Open();
         return chain;
     }
-    Table Items() { return Select(database_, "SELECT ID, NOME, QTD, NOTA FROM ITEM ORDER BY ID"); }
+    TRows Items() { return Select(database_, "SELECT ID, NOME, QTD, NOTA FROM ITEM ORDER BY ID"); }
 
     std::string database_;
     TTestOwner owner_;
@@ -54,7 +53,7 @@ struct TActivity {
 
 TActivity Activity(const std::string &database, const QString &attachment)
 {
-    const Table rows = Select(database,
+    const TRows rows = Select(database,
                               "SELECT R.MON$RECORD_SEQ_READS, R.MON$RECORD_IDX_READS, R.MON$RECORD_INSERTS,"
                               " R.MON$RECORD_UPDATES, R.MON$RECORD_DELETES, D.MON$NEXT_TRANSACTION"
                               " FROM MON$ATTACHMENTS A JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID"
@@ -108,7 +107,7 @@ TEST_F(ApplyTest, RefusedChangeStaysPendingWithItsReasonOthersAreCommitted)
     }
     chain.Client->Post();
     EXPECT_EQ(chain.Client->ApplyUpdates(-1), 1);
-    EXPECT_EQ(Items(), (Table{{"1", "um", "10", "<null>"}, {"2", "dois", "2", "b"}, {"3", "tres", "30", "c"}}));
+    EXPECT_EQ(Items(), (TRows{{"1", "um", "10", "<null>"}, {"2", "dois", "2", "b"}, {"3", "tres", "30", "c"}}));
     EXPECT_EQ(chain.Client->RowStatus(0), TUpdateStatus::usUnmodified);
     EXPECT_EQ(chain.Client->RowStatus(1), TUpdateStatus::usModified);
     EXPECT_EQ(chain.Client->RowStatus(2), TUpdateStatus::usUnmodified);
@@ -156,7 +155,7 @@ TEST_F(ApplyTest, WithoutKeyAChangeMatchingTwoRowsIsUndoneAndADeleteFails)
     EXPECT_TRUE(chain.Client->RowError(0).contains(QLatin1String("2 rows"))) << chain.Client->RowError(0).toStdString();
     EXPECT_TRUE(chain.Client->HasPendingChanges());
     EXPECT_EQ(Select(database_, "SELECT A, B FROM SEM_CHAVE ORDER BY A, B"),
-              (Table{{"1", "x"}, {"1", "x"}, {"2", "y"}}));
+              (TRows{{"1", "x"}, {"1", "x"}, {"2", "y"}}));
 }
 
 TEST_F(ApplyTest, WithoutPrimaryKeyANotNullUniqueColumnFindsTheRow)
@@ -168,7 +167,7 @@ TEST_F(ApplyTest, WithoutPrimaryKeyANotNullUniqueColumnFindsTheRow)
     chain.Client->Delete();
     EXPECT_EQ(chain.Client->ApplyUpdates(-1), 0) << chain.Client->RowError(0).toStdString();
     EXPECT_FALSE(chain.Client->HasPendingChanges());
-    EXPECT_EQ(Select(database_, "SELECT CODIGO, V FROM UNICO ORDER BY CODIGO"), (Table{{"a", "2"}, {"b", "1"}}));
+    EXPECT_EQ(Select(database_, "SELECT CODIGO, V FROM UNICO ORDER BY CODIGO"), (TRows{{"a", "2"}, {"b", "1"}}));
 }
 
 TEST_F(ApplyTest, InsertsDeletesAndNullsGoBack)
@@ -187,8 +186,8 @@ TEST_F(ApplyTest, InsertsDeletesAndNullsGoBack)
     chain.Client->SetFieldText(ID, QStringLiteral("5"));
     // The row still in edit is posted by the write-back.
     EXPECT_EQ(chain.Client->ApplyUpdates(-1), 1);
-    EXPECT_EQ(Items(), (Table{{"1", "um", "1", "agora"}, {"2", "dois", "2", "<null>"}, {"4", "quatro", "<null>", "<null>"}}));
-    EXPECT_EQ(Select(database_, "SELECT CAST(OBS AS VARCHAR(100)) FROM ITEM WHERE ID = 1"), (Table{{"novo texto"}}));
+    EXPECT_EQ(Items(), (TRows{{"1", "um", "1", "agora"}, {"2", "dois", "2", "<null>"}, {"4", "quatro", "<null>", "<null>"}}));
+    EXPECT_EQ(Select(database_, "SELECT CAST(OBS AS VARCHAR(100)) FROM ITEM WHERE ID = 1"), (TRows{{"novo texto"}}));
     ASSERT_EQ(chain.Client->RecordCount(), 4);
     EXPECT_EQ(chain.Client->RowStatus(2), TUpdateStatus::usUnmodified);
     EXPECT_EQ(chain.Client->RowStatus(3), TUpdateStatus::usInserted);
@@ -245,7 +244,7 @@ TEST_F(ApplyTest, TextParametersAreWrittenWholeOrRefused)
             EXPECT_THROW(insert.Execute(params), db::fb::EFbError) << bytes;
     }
     connection.Commit();
-    EXPECT_EQ(Select(database_, "SELECT ID, OCTET_LENGTH(T) FROM LONGO"), (Table{{"32765", "32765"}}));
+    EXPECT_EQ(Select(database_, "SELECT ID, OCTET_LENGTH(T) FROM LONGO"), (TRows{{"32765", "32765"}}));
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "rtl/Text.h"
 
 using namespace dbtest;
-using Table = std::vector<std::vector<QString>>;
 
 namespace {
 
@@ -31,7 +30,7 @@ protected:
         chain.Client->Open();
         return chain;
     }
-    Table Stored(const std::string &sql) { return Select(database_, sql, 3); }
+    TRows Stored(const std::string &sql) { return Select(database_, sql, 3); }
 
     std::string database_;
     TTestOwner owner_;
@@ -66,7 +65,7 @@ TEST_F(CharsetTest, UnderUtf8EveryCharacterSetShowsAndWritesItsCharactersAndSize
 
     EXPECT_EQ(Stored("SELECT ID, OCTET_LENGTH(\"A\xC3\x87\xC3\x83O\"), OCTET_LENGTH(UNI), CHAR_LENGTH(UNI),"
                      " IIF(CRU = x'4A6FE36F', 'kept', 'other') FROM TEXTOS ORDER BY ID"),
-              (Table{{"1", "3", "6", "4", "other"}, {"2", "1", "4", "3", "kept"}}));
+              (TRows{{"1", "3", "6", "4", "other"}, {"2", "1", "4", "3", "kept"}}));
 }
 
 TEST_F(CharsetTest, UnderLatin1NamesAndTextArriveInTheLocaleAndAStoredCharSetIsUsedAsGiven)
@@ -82,7 +81,7 @@ TEST_F(CharsetTest, UnderLatin1NamesAndTextArriveInTheLocaleAndAStoredCharSetIsU
     chain.Client->Post();
     ASSERT_EQ(chain.Client->ApplyUpdates(-1), 0) << chain.Client->RowError(0).toStdString();
     EXPECT_EQ(Stored("SELECT OCTET_LENGTH(TRIM(FIXO)), CHAR_LENGTH(TRIM(FIXO)) FROM TEXTOS WHERE ID = 1"),
-              (Table{{"4", "3"}}));
+              (TRows{{"4", "3"}}));
     chain.Client->Close();
     chain.Connection->Close();
 

@@ -90,7 +90,7 @@ TEST_F(ConnectionTest, ExecuteDirectCountsRowsAndCommits)
     EXPECT_EQ(connection.ExecuteDirect("INSERT INTO ZETA (A) SELECT A + 1 FROM ZETA"), 1);
     EXPECT_EQ(connection.ExecuteDirect("UPDATE ZETA SET A = A * 10"), 2);
     EXPECT_EQ(Select(database_, "SELECT A FROM ZETA ORDER BY A"),
-              (std::vector<std::vector<QString>>{{QStringLiteral("10")}, {QStringLiteral("20")}}));
+              (TRows{{QStringLiteral("10")}, {QStringLiteral("20")}}));
 }
 
 } // namespace

@@ -115,13 +115,12 @@ TChain MakeChain(rtl::TComponent &owner, const std::string &database, const std:
     return chain;
 }
 
-std::vector<std::vector<QString>> Select(const std::string &database, const std::string &sql,
-                                         int dialect, const std::string &password)
+TRows Select(const std::string &database, const std::string &sql, int dialect, const std::string &password)
 {
     TTestOwner owner;
     db::TSQLConnection &connection = MakeConnection(owner, database, dialect, password, QStringLiteral("Check"));
     connection.Open();
-    std::vector<std::vector<QString>> rows;
+    TRows rows;
     {
         auto transaction = connection.StartReadTransaction();
         db::fb::TStatement statement(*transaction, sql, dialect);
@@ -167,9 +166,9 @@ std::string Latin1Locale()
     return name;
 }
 
-std::vector<std::vector<QString>> Rows(const db::TDataSet &dataSet)
+TRows Rows(const db::TDataSet &dataSet)
 {
-    std::vector<std::vector<QString>> rows;
+    TRows rows;
     for (int row = 0; row < dataSet.RecordCount(); ++row) {
         std::vector<QString> values;
         for (int field = 0; field < dataSet.FieldCount(); ++field)

@@ -63,10 +63,13 @@ struct TChain {
 TChain MakeChain(rtl::TComponent &owner, const std::string &database, const std::string &table,
                  int dialect = 1, int packetRecords = 20);
 
+// Rows of display texts, as queries and expectations give them.
+using TRows = std::vector<std::vector<QString>>;
+
 // Every row of a query, each value as its display text (NULL as "<null>"),
 // read through a connection of its own.
-std::vector<std::vector<QString>> Select(const std::string &database, const std::string &sql,
-                                         int dialect = 1, const std::string &password = {});
+TRows Select(const std::string &database, const std::string &sql, int dialect = 1,
+             const std::string &password = {});
 
 // Runs the process in a locale while it lives, then gives back the one before;
 // the library converts text and picks the connection's character set by it.
@@ -86,6 +89,6 @@ private:
 std::string Latin1Locale();
 
 // The display texts of a client dataset's rows.
-std::vector<std::vector<QString>> Rows(const db::TDataSet &dataSet);
+TRows Rows(const db::TDataSet &dataSet);
 
 } // namespace dbtest

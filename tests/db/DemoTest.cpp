@@ -35,7 +35,7 @@ TEST(DemoDatabase, HoldsWhatTheWindowIsShownWithAndIsMadeOnlyOnce)
     // A second run leaves the existing file, and the change in it, alone.
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(Select(database, "SELECT NOME FROM ACESSO WHERE CODIGO = 1"),
-              (std::vector<std::vector<QString>>{{"Changed"}}));
+              (TRows{{"Changed"}}));
 
     // Text columns hold characters, not bytes: forty letters of Portuguese fit a VARCHAR(40).
     {
@@ -49,7 +49,7 @@ TEST(DemoDatabase, HoldsWhatTheWindowIsShownWithAndIsMadeOnlyOnce)
         chain.Client->Close();
         chain.Connection->Close();
         EXPECT_EQ(Select(database, "SELECT NOME, CHAR_LENGTH(NOME) FROM ACESSO WHERE CODIGO = 1"),
-                  (std::vector<std::vector<QString>>{{name, "40"}}));
+                  (TRows{{name, "40"}}));
     }
     for (const char *table : {"CIDADE", "HISTORICO"}) {
         chain.Table->SetTableName(table);

@@ -156,7 +156,7 @@ TEST_F(EditTest, BinaryAndCutBlobsCannotBeEdited)
     Client().SetFieldText(NOME, QStringLiteral("Bia"));
     EXPECT_EQ(Client().ApplyUpdates(-1), 0);
     EXPECT_EQ(Select(database_, "SELECT NOME, CHAR_LENGTH(OBS) FROM EDITAVEL WHERE ID = 1"),
-              (std::vector<std::vector<QString>>{{"Bia", "3000"}}));
+              (TRows{{"Bia", "3000"}}));
 }
 
 TEST_F(EditTest, EditInsertAndDeleteKeepChangesPendingUntilApplied)
@@ -181,7 +181,7 @@ TEST_F(EditTest, EditInsertAndDeleteKeepChangesPendingUntilApplied)
     Client().Delete();
     EXPECT_EQ(Client().RecordCount(), 1);
     EXPECT_TRUE(Client().HasPendingChanges());
-    EXPECT_EQ(Select(database_, "SELECT COUNT(*) FROM EDITAVEL"), (std::vector<std::vector<QString>>{{"2"}}));
+    EXPECT_EQ(Select(database_, "SELECT COUNT(*) FROM EDITAVEL"), (TRows{{"2"}}));
 }
 
 TEST_F(EditTest, RefreshRefusesToDropPendingChanges)

@@ -167,7 +167,7 @@ TEST_F(FaultTest, ServerGoneInTheMiddleOfAWriteBackKeepsEveryChangePending)
 
     server_ = StartOwnServer(server_.Dir);
     EXPECT_EQ(Select(server_.Location(path_), "SELECT COUNT(*) FROM LINHA WHERE V <> ID", 1, server_.Password),
-              (std::vector<std::vector<QString>>{{"0"}}));
+              (TRows{{"0"}}));
 }
 
 TEST_F(FaultTest, AfterTheServerIsBackTheNextWriteBackConnectsAfreshAndWritesWhatIsPending)
@@ -193,7 +193,7 @@ TEST_F(FaultTest, AfterTheServerIsBackTheNextWriteBackConnectsAfreshAndWritesWha
     EXPECT_EQ(chain.Client->RecordCount(), 19);
     EXPECT_EQ(Select(server_.Location(path_), "SELECT ID, V FROM LINHA WHERE ID <= 3 ORDER BY ID", 1,
                      server_.Password),
-              (std::vector<std::vector<QString>>{{"1", "-1"}, {"3", "3"}}));
+              (TRows{{"1", "-1"}, {"3", "3"}}));
 }
 
 // A user who ends the program while it waits for a slow server must not be

@@ -89,9 +89,9 @@ TEST_F(PacketTest, LaterPacketsContinueTheTableAsItWasOpenedNotTheRowsWrittenSin
         hundreds += chain.Client->DisplayText(row, 0) == QLatin1String("100") ? 1 : 0;
     EXPECT_EQ(hundreds, 1);
     EXPECT_EQ(chain.Client->DisplayText(22, 1), QStringLiteral("Linha 22"));
-    EXPECT_EQ(Select(database_, "SELECT COUNT(*) FROM N25"), (std::vector<std::vector<QString>>{{"26"}}));
+    EXPECT_EQ(Select(database_, "SELECT COUNT(*) FROM N25"), (TRows{{"26"}}));
     EXPECT_EQ(Select(database_, "SELECT NOME FROM N25 WHERE ID IN (2, 22) ORDER BY ID"),
-              (std::vector<std::vector<QString>>{{"mudou"}, {"outro"}}));
+              (TRows{{"mudou"}, {"outro"}}));
 }
 
 TEST_F(PacketTest, ClosingDropsRowsAndResetsTheProvider)

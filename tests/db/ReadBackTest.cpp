@@ -2,7 +2,6 @@
 
 using namespace dbtest;
 using db::TUpdateStatus;
-using Table = std::vector<std::vector<QString>>;
 
 namespace {
 
@@ -61,14 +60,14 @@ TEST_F(ReadBackTest, AnInsertedRowHoldsItsDefaultsAndALaterEditFindsOnlyIt)
     chain.Client->SetFieldText(0, QStringLiteral("new"));
     chain.Client->Post();
     ASSERT_EQ(chain.Client->ApplyUpdates(-1), 0);
-    EXPECT_EQ(Rows(*chain.Client), (Table{{"x", ""}, {"new", "d"}}));
+    EXPECT_EQ(Rows(*chain.Client), (TRows{{"x", ""}, {"new", "d"}}));
 
     chain.Client->SetRecNo(1);
     chain.Client->SetFieldText(1, QStringLiteral("e"));
     chain.Client->Post();
     EXPECT_EQ(chain.Client->ApplyUpdates(-1), 0);
     EXPECT_EQ(chain.Client->RowStatus(1), TUpdateStatus::usUnmodified);
-    EXPECT_EQ(Select(database_, "SELECT A, B FROM SEM_CHAVE ORDER BY A"), (Table{{"new", "e"}, {"x", "<null>"}}));
+    EXPECT_EQ(Select(database_, "SELECT A, B FROM SEM_CHAVE ORDER BY A"), (TRows{{"new", "e"}, {"x", "<null>"}}));
 }
 
 // Rows written by a block and, when they are too wide for one, by a statement
@@ -80,7 +79,7 @@ TEST_F(ReadBackTest, AnUpdatedRowHoldsWhatATriggerStoredAndCanBeEditedAgain)
         const char *Table;
         const char *Column;  // the column the trigger changes, the second one
         int Other;           // a column edited beside it, with a wide text; -1: none
-        ::Table Stored;
+        TRows Stored;
     };
     const QString wide(15000, QLatin1Char('w'));
     const TCase cases[] = {
@@ -152,14 +151,14 @@ TEST_F(ReadBackTest, AnInsertedRowHoldsTheKeyATriggerGaveIt)
         chain.Client->Post();
     }
     ASSERT_EQ(chain.Client->ApplyUpdates(-1), 0);
-    EXPECT_EQ(Rows(*chain.Client), (Table{{"1", "um", "ab", "2"}, {"2", "dois", "ab", "4"}}));
+    EXPECT_EQ(Rows(*chain.Client), (TRows{{"1", "um", "ab", "2"}, {"2", "dois", "ab", "4"}}));
 
     chain.Client->SetRecNo(1);
     chain.Client->SetFieldText(1, QStringLiteral("outro"));
     chain.Client->Post();
     EXPECT_EQ(chain.Client->ApplyUpdates(-1), 0) << chain.Client->RowError(1).toStdString();
     EXPECT_EQ(Select(database_, "SELECT ID, NOME, SIGLA FROM NUMERADO ORDER BY ID"),
-              (Table{{"1", "um", "ab"}, {"2", "outro", "ab"}}));
+              (TRows{{"1", "um", "ab"}, {"2", "outro", "ab"}}));
 }
 
 // What is read back is held as the table's cursor fetches it: the row shows
@@ -188,7 +187,7 @@ TEST_F(ReadBackTest, ValuesReadBackOfEveryTypeAreHeldAsFetchedOnes)
     EXPECT_EQ(chain.Client->ApplyUpdates(-1), 0) << chain.Client->RowError(1).toStdString();
     EXPECT_EQ(Select(database_, "SELECT COUNT(*) FROM TIPOS WHERE C_CHAR = 'cd' AND C_SMALLINT = 8"
                                 " AND C_NUM41 = 6.5 AND C_BOOL = FALSE"),
-              (Table{{"1"}}));
+              (TRows{{"1"}}));
 }
 
 } // namespace

@@ -226,8 +226,8 @@ TEST_F(TableNameTest, TextsThatTryToChangeTheQueryOpenNothing)
         EXPECT_THROW(chain.Table->Open(), rtl::EDatabaseError);
         EXPECT_FALSE(chain.Table->Active());
     }
-    EXPECT_EQ(Select(database_, "SELECT ID FROM VITIMA"), (std::vector<std::vector<QString>>{{"7"}}));
-    EXPECT_EQ(Select(database_, "SELECT COUNT(*) FROM ACESSO"), (std::vector<std::vector<QString>>{{"2"}}));
+    EXPECT_EQ(Select(database_, "SELECT ID FROM VITIMA"), (TRows{{"7"}}));
+    EXPECT_EQ(Select(database_, "SELECT COUNT(*) FROM ACESSO"), (TRows{{"2"}}));
 }
 
 TEST_F(TableNameTest, UnknownAndEmptyNamesSayWhat)
@@ -277,7 +277,7 @@ TEST(TableNameDialects, NamesNeedingQuotesOpenOnlyWhereQuotesExist)
     dialect3.Table->Open();
     EXPECT_EQ(dialect3.Table->RelationName(), "VITIMA; DELETE FROM VITIMA");
     dialect3.Table->Close();
-    EXPECT_EQ(Select(database, "SELECT ID FROM VITIMA", 3), (std::vector<std::vector<QString>>{{"7"}}));
+    EXPECT_EQ(Select(database, "SELECT ID FROM VITIMA", 3), (TRows{{"7"}}));
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 
 using namespace dbtest;
 using db::TUpdateStatus;
-using Table = std::vector<std::vector<QString>>;
 
 namespace {
 
@@ -58,9 +57,11 @@ protected:
         std::vector<size_t> alone;
         chain.Connection->StartTransaction();
         {
+            db::TReadBackRule readBack = db::TReadBackRule::Load(chain.Connection->Transaction(), *packet.Metadata);
             db::TChangeBlocks blocks(chain.Connection->Transaction(), *packet.Metadata,
                                      db::TUpdateMode::upWhereChanged,
-                                     [&](db::TRowChange &change) { alone.push_back(size_t(&change - changes.data())); });
+                                     [&](db::TRowChange &change) { alone.push_back(size_t(&change - changes.data())); },
+                                     readBack);
             EXPECT_EQ(blocks.ApplyNext(changes), changes.size());
         }
         chain.Connection->Commit();
@@ -103,13 +104,13 @@ TEST_F(WriteBackTest, EveryKindOfChangeInOneBatchKeepsItsOwnOutcome)
 
     EXPECT_EQ(chain.Client->ApplyUpdates(-1), 2);
     EXPECT_EQ(Select(database_, "SELECT ID, NOME, QTD, NOTA, CHAR_LENGTH(OBS) FROM ITEM ORDER BY ID"),
-              (Table{{"1", "um", "1", "agora", "40000"},
+              (TRows{{"1", "um", "1", "agora", "40000"},
                      {"2", "dois", "2", "b", "<null>"},
                      {"3", "alheio", "3", "c", "<null>"},
                      {"5", "cinco", "5", "<null>", "<null>"},
                      {"6", "seis", "<null>", "<null>", "<null>"}}));
     EXPECT_EQ(Select(database_, "SELECT CHAR_LENGTH(TRIM(BOTH 't' FROM OBS)) FROM ITEM WHERE ID = 1"),
-              (Table{{"0"}}));
+              (TRows{{"0"}}));
     const std::vector<TUpdateStatus> statuses = {TUpdateStatus::usUnmodified, TUpdateStatus::usModified,
                                                  TUpdateStatus::usModified, TUpdateStatus::usUnmodified,
                                                  TUpdateStatus::usUnmodified};
@@ -127,7 +128,7 @@ TEST_F(WriteBackTest, AChangeIsWrittenOnlyWhereItsRowIsTheOnlyOneMatched)
     struct TCase {
         const char *Table;
         int Errors;
-        ::Table Rows;
+        TRows Rows;
     };
     const TCase cases[] = {
         {"UNICO", 0, {{"1", "z"}, {"2", "x"}, {"3", "w"}}},
@@ -164,9 +165,9 @@ TEST_F(WriteBackTest, ABatchOfMoreChangesThanOneBlockHoldsKeepsEveryOutcome)
     }
     chain.Client->Post();
     EXPECT_EQ(chain.Client->ApplyUpdates(-1), 2);
-    EXPECT_EQ(Select(database_, "SELECT COUNT(*) FROM MUITOS WHERE V = ID + 1000"), (Table{{"128"}}));
+    EXPECT_EQ(Select(database_, "SELECT COUNT(*) FROM MUITOS WHERE V = ID + 1000"), (TRows{{"128"}}));
     EXPECT_EQ(Select(database_, "SELECT ID, V FROM MUITOS WHERE V <> ID + 1000 ORDER BY ID"),
-              (Table{{"60", "60"}, {"110", "7777"}}));
+              (TRows{{"60", "60"}, {"110", "7777"}}));
     for (int row = 0; row < 130; ++row)
         EXPECT_EQ(chain.Client->RowStatus(row),
                   row == 60 || row == 110 ? TUpdateStatus::usModified : TUpdateStatus::usUnmodified)
@@ -199,7 +200,7 @@ TEST_F(WriteBackTest, OnlyRefusedChangesAndFailedBlocksRunAlone)
         EXPECT_EQ(ApplyInOneBlock(chain, packet, changes), test.Alone) << test.Name;
         for (size_t row = 0; row < 3; ++row)
             EXPECT_EQ(changes[row].Applied, test.Applied[row]) << test.Name << " " << row;
-        const Table written = test.Applied[0] ? Table{{"10"}, {"2"}, {"12"}} : Table{{"1"}, {"2"}, {"3"}};
+        const TRows written = test.Applied[0] ? TRows{{"10"}, {"2"}, {"12"}} : TRows{{"1"}, {"2"}, {"3"}};
         EXPECT_EQ(Select(database_, "SELECT QTD FROM ITEM WHERE ID <= 3 ORDER BY ID"), written) << test.Name;
         chain.Connection->ExecuteDirect("UPDATE ITEM SET QTD = ID");
     }
@@ -221,7 +222,7 @@ TEST_F(WriteBackTest, ABlockFindsRowsByValuesOfEveryComparableType)
     EXPECT_EQ(Select(database_, "SELECT COUNT(*) FROM TIPOS WHERE C_CHAR = 'xyz' AND C_SMALLINT = 7"
                                 " AND C_NUM41 = 5.5 AND C_NUM92 = 123.45 AND C_NUM152 = 9876.54 AND C_DOUBLE = 0.1"
                                 " AND C_FLOAT = 0.25 AND C_DATE = '2023-02-25' AND C_BOOL AND C_MEMO = 'memo'"),
-              (Table{{"2"}}));
+              (TRows{{"2"}}));
 }
 
 } // namespace
